@@ -1,0 +1,54 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class Collider;
+class Engine;
+class Routine;
+class SceneObject;
+class Transform;
+struct TypeInfo;
+
+// Game behaviour attached to a scene object. Callbacks run on the main thread
+// in creation order; see Engine for when each one runs.
+class Component : public Object {
+ public:
+  ~Component() override = default;
+
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void OnTriggerEnter(Collider&) {}
+  virtual void OnTriggerExit(Collider&) {}
+  virtual void OnDestroy() {}
+
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled) { enabled_ = enabled; }
+  bool IsActiveAndEnabled() const;
+
+  SceneObject& GameObject() const { return *owner_; }
+  Transform& GetTransform() const;
+  Engine& GetEngine() const;
+
+  // Starts a timed routine owned by this component; it first runs at once,
+  // up to its first wait.
+  void StartRoutine(Routine routine);
+  void StopAllRoutines();
+
+  // The registered type, set when the component is made through the registry.
+  const TypeInfo* Type() const { return type_; }
+
+ private:
+  friend class SceneObject;
+  friend class Engine;
+  friend struct TypeInfo;
+  SceneObject* owner_ = nullptr;
+  const TypeInfo* type_ = nullptr;
+  bool enabled_ = true;
+  bool started_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+#include "engine/core/FieldRegistry.h"
+
+namespace engine {
+
+void LoadContext::AddId(const std::string& id, SceneObject* object, const std::string& where) {
+  if (!ids_.emplace(id, object).second) Fail(where, "duplicate id '" + id + "'");
+}
+
+SceneObject* LoadContext::Resolve(const std::string& id, const std::string& where) const {
+  auto it = ids_.find(id);
+  if (it == ids_.end()) Fail(where, "reference to missing id '" + id + "'");
+  return it->second;
+}
+
+void LoadContext::RunDeferred() {
+  // Fixups may add more (a prefab's own references); run until none are left.
+  for (size_t i = 0; i < fixups_.size(); ++i) fixups_[i]();
+  fixups_.clear();
+}
+
+void FieldCodec<Quat>::Read(const Json& j, Quat& v, LoadContext& ctx, const std::string& where) {
+  if (j.is_array() && j.size() == 3) {
+    Vec3 e;
+    FieldCodec<Vec3>::Read(j, e, ctx, where);
+    v = Euler(e);
+  } else if (j.is_array() && j.size() == 4) {
+    Vec4 q;
+    FieldCodec<Vec4>::Read(j, q, ctx, where);
+    v = QuatFromStored(q.x, q.y, q.z, q.w);
+  } else {
+    ctx.Fail(where, "expected Euler angles [x, y, z] or a quaternion [x, y, z, w]");
+  }
+}
+
+const FieldInfo* TypeInfo::FindField(std::string_view field) const {
+  for (auto& f : fields)
+    if (f.name == field) return &f;
+  return nullptr;
+}
+
+std::unique_ptr<Component> TypeInfo::Create() const {
+  auto c = create();
+  c->type_ = this;
+  return c;
+}
+
+std::unique_ptr<Component> TypeInfo::Clone(const Component& src, const CloneMap& map) const {
+  auto c = Create();
+  for (auto& f : fields) f.copy(src, *c, map);
+  c->SetEnabled(src.Enabled());
+  return c;
+}
+
+TypeRegistry& TypeRegistry::Instance() {
+  static TypeRegistry registry;
+  return registry;
+}
+
+void TypeRegistry::Add(std::unique_ptr<TypeInfo> info) {
+  if (Find(info->name)) throw std::logic_error("component type registered twice: " + info->name);
+  types_.push_back(std::move(info));
+}
+
+const TypeInfo* TypeRegistry::Find(std::string_view name) const {
+  for (auto& t : types_)
+    if (t->name == name) return t.get();
+  return nullptr;
+}
+
+const TypeInfo* TypeRegistry::Find(std::type_index type) const {
+  for (auto& t : types_)
+    if (t->type == type) return t.get();
+  return nullptr;
+}
+
+std::vector<const TypeInfo*> TypeRegistry::All() const {
+  std::vector<const TypeInfo*> out;
+  for (auto& t : types_) out.push_back(t.get());
+  return out;
+}
+
+}  // namespace engine

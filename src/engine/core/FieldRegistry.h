@@ -1,0 +1,276 @@
+#pragma once
+// The one table of component types and their editor fields by name. It
+// drives scene loading, Instantiate's copy and the developer overlay.
+#include <concepts>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+using Json = nlohmann::json;
+
+// A scene or prefab that cannot be loaded; the message names file and place.
+class SceneError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// What Instantiate copied: original object or component -> its copy.
+struct CloneMap {
+  std::unordered_map<const Object*, Object*> copies;
+  template <class T>
+  T* Remap(T* original) const {
+    auto it = copies.find(original);
+    return it == copies.end() ? original : static_cast<T*>(it->second);
+  }
+};
+
+// State of one load: ids seen so far and references still to resolve.
+class LoadContext {
+ public:
+  explicit LoadContext(std::string file) : file_(std::move(file)) {}
+  [[noreturn]] void Fail(const std::string& where, const std::string& what) const {
+    throw SceneError(file_ + ": " + where + ": " + what);
+  }
+  const std::string& File() const { return file_; }
+  void AddId(const std::string& id, SceneObject* object, const std::string& where);
+  SceneObject* Resolve(const std::string& id, const std::string& where) const;
+  void Defer(std::function<void()> fixup) { fixups_.push_back(std::move(fixup)); }
+  void RunDeferred();
+
+ private:
+  std::string file_;
+  std::unordered_map<std::string, SceneObject*> ids_;
+  std::vector<std::function<void()>> fixups_;
+};
+
+// How one field type is read from JSON, copied and shown.
+template <class T, class Enable = void>
+struct FieldCodec {
+  static void Read(const Json& j, T& v, LoadContext& ctx, const std::string& where) {
+    try {
+      v = j.get<T>();
+    } catch (const Json::exception&) {
+      ctx.Fail(where, "expected " + std::string(ExpectedName()) + ", got " + j.dump());
+    }
+  }
+  static void Copy(const T& src, T& dst, const CloneMap&) { dst = src; }
+  static Json Write(const T& v) { return Json(v); }
+  static const char* ExpectedName() {
+    if constexpr (std::is_same_v<T, bool>) return "a boolean";
+    else if constexpr (std::is_arithmetic_v<T>) return "a number";
+    else return "a value";
+  }
+};
+
+// Numbers must be numbers and booleans booleans; nlohmann would convert.
+template <class T>
+  requires std::is_arithmetic_v<T>
+struct FieldCodec<T> {
+  static void Read(const Json& j, T& v, LoadContext& ctx, const std::string& where) {
+    if constexpr (std::is_same_v<T, bool>) {
+      if (!j.is_boolean()) ctx.Fail(where, "expected a boolean, got " + j.dump());
+    } else if constexpr (std::is_integral_v<T>) {
+      if (!j.is_number_integer()) ctx.Fail(where, "expected an integer, got " + j.dump());
+    } else {
+      if (!j.is_number()) ctx.Fail(where, "expected a number, got " + j.dump());
+    }
+    v = j.get<T>();
+  }
+  static void Copy(const T& src, T& dst, const CloneMap&) { dst = src; }
+  static Json Write(const T& v) { return Json(v); }
+};
+
+template <class T>
+  requires std::is_enum_v<T>
+struct FieldCodec<T> {
+  static void Read(const Json& j, T& v, LoadContext& ctx, const std::string& where) {
+    if (!j.is_number_integer()) ctx.Fail(where, "expected an enumeration value (integer), got " + j.dump());
+    v = static_cast<T>(j.get<int>());
+  }
+  static void Copy(const T& src, T& dst, const CloneMap&) { dst = src; }
+  static Json Write(const T& v) { return Json(static_cast<int>(v)); }
+};
+
+template <>
+struct FieldCodec<std::string> {
+  static void Read(const Json& j, std::string& v, LoadContext& ctx, const std::string& where) {
+    if (!j.is_string()) ctx.Fail(where, "expected a string, got " + j.dump());
+    v = j.get<std::string>();
+  }
+  static void Copy(const std::string& src, std::string& dst, const CloneMap&) { dst = src; }
+  static Json Write(const std::string& v) { return Json(v); }
+};
+
+template <int N>
+struct VecCodec {
+  using V = glm::vec<N, float, glm::defaultp>;
+  static void Read(const Json& j, V& v, LoadContext& ctx, const std::string& where) {
+    if (!j.is_array() || j.size() != N) ctx.Fail(where, "expected an array of " + std::to_string(N) + " numbers");
+    for (int i = 0; i < N; ++i) {
+      if (!j[i].is_number()) ctx.Fail(where, "expected an array of " + std::to_string(N) + " numbers");
+      v[i] = j[i].get<float>();
+    }
+  }
+  static void Copy(const V& src, V& dst, const CloneMap&) { dst = src; }
+  static Json Write(const V& v) {
+    Json a = Json::array();
+    for (int i = 0; i < N; ++i) a.push_back(v[i]);
+    return a;
+  }
+};
+template <> struct FieldCodec<Vec2> : VecCodec<2> {};
+template <> struct FieldCodec<Vec3> : VecCodec<3> {};
+template <> struct FieldCodec<Vec4> : VecCodec<4> {};
+
+// A rotation: Euler degrees [x, y, z] or a quaternion [x, y, z, w].
+template <>
+struct FieldCodec<Quat> {
+  static void Read(const Json& j, Quat& v, LoadContext& ctx, const std::string& where);
+  static void Copy(const Quat& src, Quat& dst, const CloneMap&) { dst = src; }
+  static Json Write(const Quat& v) { return Json::array({v.x, v.y, v.z, v.w}); }
+};
+
+// "@id" names an object of the same file; for a component type, the
+// component of that type on it.
+template <class T>
+struct FieldCodec<Ref<T>> {
+  static void Read(const Json& j, Ref<T>& v, LoadContext& ctx, const std::string& where) {
+    if (j.is_null()) {
+      v = nullptr;
+      return;
+    }
+    if (!j.is_string() || j.get<std::string>().rfind('@', 0) != 0)
+      ctx.Fail(where, "expected a reference \"@id\" or null, got " + j.dump());
+    const std::string id = j.get<std::string>().substr(1);
+    ctx.Defer([&v, id, &ctx, where] {
+      SceneObject* target = ctx.Resolve(id, where);
+      if constexpr (std::is_same_v<T, SceneObject>) {
+        v = target;
+      } else {
+        T* c = target->GetComponent<T>();
+        if (!c) ctx.Fail(where, "object '" + id + "' has no component of the field's type");
+        v = c;
+      }
+    });
+  }
+  static void Copy(const Ref<T>& src, Ref<T>& dst, const CloneMap& map) { dst = map.Remap(src.Get()); }
+  static Json Write(const Ref<T>& v) {
+    if (!v) return nullptr;
+    if constexpr (std::is_same_v<T, SceneObject>) return "@" + v->Name();
+    else return "@" + v->GameObject().Name();
+  }
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+  static void Read(const Json& j, std::vector<T>& v, LoadContext& ctx, const std::string& where) {
+    if (!j.is_array()) ctx.Fail(where, "expected an array, got " + j.dump());
+    v.clear();
+    v.resize(j.size());
+    for (size_t i = 0; i < j.size(); ++i)
+      FieldCodec<T>::Read(j[i], v[i], ctx, where + "[" + std::to_string(i) + "]");
+  }
+  static void Copy(const std::vector<T>& src, std::vector<T>& dst, const CloneMap& map) {
+    dst.clear();
+    dst.resize(src.size());
+    for (size_t i = 0; i < src.size(); ++i) FieldCodec<T>::Copy(src[i], dst[i], map);
+  }
+  static Json Write(const std::vector<T>& v) {
+    Json a = Json::array();
+    for (auto& e : v) a.push_back(FieldCodec<T>::Write(e));
+    return a;
+  }
+};
+
+struct FieldInfo {
+  std::string name;
+  std::function<void(Component&, const Json&, LoadContext&, const std::string&)> read;
+  std::function<void(const Component&, Component&, const CloneMap&)> copy;
+  std::function<Json(const Component&)> write;
+};
+
+struct TypeInfo {
+  std::string name;
+  std::type_index type = typeid(void);
+  std::function<std::unique_ptr<Component>()> create;
+  std::vector<FieldInfo> fields;
+
+  const FieldInfo* FindField(std::string_view field) const;
+  std::unique_ptr<Component> Create() const;
+  // A new component of this type with every field copied from src.
+  std::unique_ptr<Component> Clone(const Component& src, const CloneMap& map) const;
+};
+
+template <class C>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+  // Also takes fields of a base class, so a base can describe its own fields
+  // in a template shared by its derived types.
+  template <class B, class F>
+    requires std::derived_from<C, B>
+  TypeBuilder& Field(std::string name, F B::*member) {
+    info_.fields.push_back(FieldInfo{
+        std::move(name),
+        [member](Component& c, const Json& j, LoadContext& ctx, const std::string& where) {
+          FieldCodec<F>::Read(j, static_cast<C&>(c).*member, ctx, where);
+        },
+        [member](const Component& src, Component& dst, const CloneMap& map) {
+          FieldCodec<F>::Copy(static_cast<const C&>(src).*member, static_cast<C&>(dst).*member, map);
+        },
+        [member](const Component& c) { return FieldCodec<F>::Write(static_cast<const C&>(c).*member); }});
+    return *this;
+  }
+
+ private:
+  TypeInfo& info_;
+};
+
+class TypeRegistry {
+ public:
+  static TypeRegistry& Instance();
+
+  template <class C>
+  static bool Register(std::string name, void (*describe)(TypeBuilder<C>&)) {
+    auto info = std::make_unique<TypeInfo>();
+    info->name = std::move(name);
+    info->type = typeid(C);
+    info->create = [] { return std::make_unique<C>(); };
+    TypeBuilder<C> builder(*info);
+    describe(builder);
+    Instance().Add(std::move(info));
+    return true;
+  }
+
+  const TypeInfo* Find(std::string_view name) const;
+  const TypeInfo* Find(std::type_index type) const;
+  std::vector<const TypeInfo*> All() const;
+
+ private:
+  void Add(std::unique_ptr<TypeInfo> info);
+  std::vector<std::unique_ptr<TypeInfo>> types_;
+};
+
+}  // namespace engine
+
+// Registers a component type under its class name:
+//   HH_REGISTER_COMPONENT(Player) { t.Field("speed", &Player::speed); }
+#define HH_REGISTER_COMPONENT(Type)                                                      \
+  static void HhDescribe_##Type(::engine::TypeBuilder<Type>& t);                         \
+  [[maybe_unused]] static const bool hhRegistered_##Type =                               \
+      ::engine::TypeRegistry::Register<Type>(#Type, &HhDescribe_##Type);                 \
+  static void HhDescribe_##Type([[maybe_unused]] ::engine::TypeBuilder<Type>& t)

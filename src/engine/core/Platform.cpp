@@ -1,0 +1,43 @@
+#include "engine/core/Platform.h"
+
+#include <cstdlib>
+
+namespace engine {
+namespace {
+std::optional<std::string> ProcessEnv(const char* name) {
+  const char* v = std::getenv(name);
+  if (!v) return std::nullopt;
+  return std::string(v);
+}
+}  // namespace
+
+std::filesystem::path DefaultDataFolder() {
+  if (auto xdg = ProcessEnv("XDG_DATA_HOME"); xdg && !xdg->empty()) return std::filesystem::path(*xdg) / "hammerhold";
+  if (auto home = ProcessEnv("HOME"); home && !home->empty())
+    return std::filesystem::path(*home) / ".local" / "share" / "hammerhold";
+  return std::filesystem::current_path() / "hammerhold-data";
+}
+
+SystemLanguage LanguageFromLocale(const std::string& value) {
+  return value.rfind("tr", 0) == 0 ? SystemLanguage::Turkish : SystemLanguage::English;
+}
+
+SystemLanguage DetectSystemLanguage(const std::optional<std::string>& flag, const EnvLookup& env) {
+  if (flag) return LanguageFromLocale(*flag);
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"}) {
+    auto v = env(name);
+    if (v && !v->empty()) return LanguageFromLocale(*v);
+  }
+  return SystemLanguage::English;
+}
+
+SystemLanguage DetectSystemLanguage(const std::optional<std::string>& flag) {
+  return DetectSystemLanguage(flag, ProcessEnv);
+}
+
+std::filesystem::path AssetFolder() {
+  if (auto dir = ProcessEnv("HAMMERHOLD_ASSETS"); dir && !dir->empty()) return *dir;
+  return HH_DEFAULT_ASSET_DIR;
+}
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+enum class SystemLanguage { English, Turkish };
+
+// $XDG_DATA_HOME/hammerhold, else ~/.local/share/hammerhold, unless overridden.
+std::filesystem::path DefaultDataFolder();
+
+// From the command line's value if given, else from LC_ALL, LC_MESSAGES, LANG,
+// LANGUAGE (the first that is set); a value starting with "tr" is Turkish.
+using EnvLookup = std::function<std::optional<std::string>(const char*)>;
+SystemLanguage DetectSystemLanguage(const std::optional<std::string>& flag, const EnvLookup& env);
+SystemLanguage DetectSystemLanguage(const std::optional<std::string>& flag);
+SystemLanguage LanguageFromLocale(const std::string& value);
+
+// Where assets live: $HAMMERHOLD_ASSETS, else the source tree the build came from.
+std::filesystem::path AssetFolder();
+
+}  // namespace engine

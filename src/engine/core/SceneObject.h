@@ -1,0 +1,94 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+class Engine;
+
+// A node of the scene graph. Objects are owned by their Engine; everything
+// else holds Refs or short-lived pointers.
+class SceneObject final : public Object {
+ public:
+  explicit SceneObject(std::string name = "Object");
+  ~SceneObject() override;
+
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+
+  bool ActiveSelf() const { return activeSelf_; }
+  void SetActive(bool active) { activeSelf_ = active; }
+  bool ActiveInHierarchy() const;
+
+  Transform& GetTransform() { return transform_; }
+  const Transform& GetTransform() const { return transform_; }
+
+  SceneObject* Parent() const { return parent_; }
+  // Re-parents; with worldPositionStays the world pose is kept.
+  void SetParent(SceneObject* parent, bool worldPositionStays = true);
+  const std::vector<SceneObject*>& Children() const { return children_; }
+  size_t ChildCount() const { return children_.size(); }
+  SceneObject* GetChild(size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
+  // A descendant by a path of names separated by '/', active or not.
+  SceneObject* FindChild(std::string_view path) const;
+  bool IsDescendantOf(const SceneObject& other) const;
+
+  template <class T, class... Args>
+  T& AddComponent(Args&&... args) {
+    return static_cast<T&>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+  }
+  Component& AddComponent(std::unique_ptr<Component> component);
+  const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+  template <class T>
+  T* GetComponent() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !ActiveInHierarchy()) return nullptr;
+    if (auto* t = GetComponent<T>()) return t;
+    for (auto* child : children_)
+      if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> out;
+    CollectInChildren<T>(out, includeInactive);
+    return out;
+  }
+
+  Engine* GetEngine() const { return engine_; }
+  bool IsDestroying() const { return destroying_; }
+
+ private:
+  template <class T>
+  void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !ActiveInHierarchy()) return;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (auto* child : children_) child->CollectInChildren<T>(out, includeInactive);
+  }
+
+  friend class Engine;
+  std::string name_;
+  bool activeSelf_ = true;
+  Transform transform_;
+  SceneObject* parent_ = nullptr;
+  std::vector<SceneObject*> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  Engine* engine_ = nullptr;
+  bool destroying_ = false;
+  double destroyAt_ = 0;
+};
+
+}  // namespace engine

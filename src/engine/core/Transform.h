@@ -1,0 +1,55 @@
+#pragma once
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class SceneObject;
+
+// Local pose relative to the parent; world values are derived on demand, so
+// moving a parent moves its children with no bookkeeping.
+class Transform {
+ public:
+  explicit Transform(SceneObject& owner) : owner_(owner) {}
+
+  SceneObject& GameObject() const { return owner_; }
+  Transform* Parent() const;
+
+  const Vec3& LocalPosition() const { return localPosition_; }
+  const Quat& LocalRotation() const { return localRotation_; }
+  const Vec3& LocalScale() const { return localScale_; }
+  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+  void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
+  void SetLocalScale(const Vec3& s) { localScale_ = s; }
+  void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(Euler(degrees)); }
+
+  Vec3 Position() const;
+  Quat Rotation() const;
+  Vec3 LossyScale() const;
+  Vec3 EulerAngles() const { return engine::EulerAngles(Rotation()); }
+  void SetPosition(const Vec3& p);
+  void SetRotation(const Quat& q);
+  void SetEulerAngles(const Vec3& degrees) { SetRotation(Euler(degrees)); }
+
+  Vec3 Forward() const { return Rotation() * kForward; }
+  Vec3 Right() const { return Rotation() * kRight; }
+  Vec3 Up() const { return Rotation() * kUp; }
+
+  // Turns to face along `direction`; a zero direction leaves the rotation as it is.
+  void LookAlong(const Vec3& direction, const Vec3& up = kUp);
+  void LookAt(const Vec3& worldPoint, const Vec3& up = kUp) { LookAlong(worldPoint - Position(), up); }
+  void Rotate(const Vec3& eulerDegrees) { SetLocalRotation(localRotation_ * Euler(eulerDegrees)); }
+  void Translate(const Vec3& worldOffset) { SetPosition(Position() + worldOffset); }
+
+  Mat4 LocalToWorldMatrix() const;
+  Vec3 TransformPoint(const Vec3& local) const;
+  Vec3 InverseTransformPoint(const Vec3& world) const;
+  Vec3 TransformDirection(const Vec3& local) const { return Rotation() * local; }
+
+ private:
+  SceneObject& owner_;
+  Vec3 localPosition_{0, 0, 0};
+  Quat localRotation_{1, 0, 0, 0};
+  Vec3 localScale_{1, 1, 1};
+};
+
+}  // namespace engine
