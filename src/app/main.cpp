@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
 
   engine::EngineSettings settings;
   if (!dataDir.empty()) settings.dataFolder = dataDir;
-  settings.language = engine::DetectSystemLanguage(lang);
+  engine::SetSystemLanguage(engine::DetectSystemLanguage(lang));
   settings.headless = headless;
   try {
     return Play(settings, seed);

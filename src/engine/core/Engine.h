@@ -17,7 +17,6 @@ namespace engine {
 
 struct EngineSettings {
   std::filesystem::path dataFolder = DefaultDataFolder();
-  SystemLanguage language = SystemLanguage::English;
   bool headless = true;
 };
 

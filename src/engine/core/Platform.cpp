@@ -35,6 +35,16 @@ SystemLanguage DetectSystemLanguage(const std::optional<std::string>& flag) {
   return DetectSystemLanguage(flag, ProcessEnv);
 }
 
+namespace {
+SystemLanguage& LanguageSetting() {
+  static SystemLanguage language = DetectSystemLanguage(std::nullopt);
+  return language;
+}
+}  // namespace
+
+SystemLanguage CurrentSystemLanguage() { return LanguageSetting(); }
+void SetSystemLanguage(SystemLanguage language) { LanguageSetting() = language; }
+
 std::filesystem::path AssetFolder() {
   if (auto dir = ProcessEnv("HAMMERHOLD_ASSETS"); dir && !dir->empty()) return *dir;
   return HH_DEFAULT_ASSET_DIR;

@@ -18,6 +18,11 @@ SystemLanguage DetectSystemLanguage(const std::optional<std::string>& flag, cons
 SystemLanguage DetectSystemLanguage(const std::optional<std::string>& flag);
 SystemLanguage LanguageFromLocale(const std::string& value);
 
+// The device's system language as the game sees it; the executable sets it
+// once at start from the command line or the environment.
+SystemLanguage CurrentSystemLanguage();
+void SetSystemLanguage(SystemLanguage language);
+
 // Where assets live: $HAMMERHOLD_ASSETS, else the source tree the build came from.
 std::filesystem::path AssetFolder();
 

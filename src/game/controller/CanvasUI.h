@@ -1,0 +1,149 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/SceneObject.h"
+#include "game/controller/UnitList.h"
+
+namespace engine {
+class Animator;
+class Button;
+class Camera;
+class HealthBar;
+class Text;
+}  // namespace engine
+
+namespace hammerhold {
+
+class AdsController;
+class Dwarf;
+class EnemyWarrior;
+class IPlayer;
+class LanguageManager;
+class MissionCube;
+class Monster;
+class MyPlayer;
+class Player;
+class PnlGameMsgManager;
+class Room;
+struct TargetEnemy;
+struct TargetPlayer;
+struct AdsData;
+struct GameData;
+struct Slot;
+
+// The one controller of the main scene: menus and slots, rooms and the unit
+// factory, the unit registry, the war. Other game components reach each
+// other through it.
+class CanvasUI : public engine::Component {
+ public:
+  CanvasUI();
+  ~CanvasUI() override;
+
+  // Scene fields, in the game's declaration order.
+  engine::Ref<engine::Button> btArrow;
+  engine::Ref<engine::Button> btSword;
+  std::vector<engine::Ref<engine::SceneObject>> listHandEffects;
+  std::vector<engine::Ref<Room>> listRoom;
+  engine::Ref<engine::Camera> cameraMain;
+  engine::Ref<Room> roomMain;
+  engine::Ref<engine::SceneObject> mainSphere;
+  std::vector<engine::Ref<engine::SceneObject>> firstShipOrcs;
+  std::vector<engine::Ref<engine::SceneObject>> listRandomSphere;
+  engine::Ref<engine::Animator> animator;
+  bool cam1Amin = false;
+  std::unique_ptr<LanguageManager> languageManager;
+  engine::Ref<PnlGameMsgManager> pnlGameMsgManager;
+  engine::Ref<engine::Button> btOK;
+  engine::Ref<engine::Button> btNO;
+  engine::Ref<engine::Text> lblResult;
+  engine::Ref<engine::SceneObject> sphereWarPlane;
+  engine::Ref<engine::SceneObject> sphereCastlePlane;
+  engine::Ref<engine::SceneObject> rain_Audio;
+  engine::Ref<engine::SceneObject> thunder_And_Lightning;
+  engine::Ref<engine::SceneObject> pnlMain;
+  engine::Ref<engine::SceneObject> pnlSlot;
+  engine::Ref<engine::SceneObject> pnlJoystick;
+  engine::Ref<engine::Button> btLoad;
+  engine::Ref<engine::Button> btContinue;
+  engine::Ref<engine::Button> btTalk;
+  engine::Ref<engine::Button> btHand;
+  engine::Ref<engine::Button> btGive;
+  engine::Ref<engine::Button> btSloat1;
+  engine::Ref<engine::Button> btSloat2;
+  engine::Ref<engine::Button> btSloat3;
+  engine::Ref<engine::SceneObject> ships;
+  engine::Ref<engine::SceneObject> myPaylers;
+  engine::Ref<engine::SceneObject> enemies;
+  engine::Ref<engine::SceneObject> monsters;
+  engine::Ref<engine::SceneObject> enemiesWait;
+  engine::Ref<engine::SceneObject> myPlayersWait;
+  engine::Ref<Player> playerAllUnit;
+  engine::Ref<Monster> cockroachAllUnit;
+  engine::Ref<Monster> arachnidAllUnit;
+  engine::Ref<Dwarf> dwarfAllUnit;
+  engine::Ref<MyPlayer> elfLightInfantry;
+  engine::Ref<MyPlayer> elfHeavyInfantry;
+  engine::Ref<MyPlayer> humanHeavyCavalry;
+  std::vector<engine::Ref<MissionCube>> listMissionCube;
+  engine::Ref<engine::HealthBar> playerHealthBar;
+  UnitList<IPlayer> listBasePlayer;
+  UnitList<EnemyWarrior> listEnemyWarrior;
+  UnitList<Monster> listMonsters;
+  engine::Ref<Player> player;
+  engine::Ref<Room> activeRoom;
+  engine::Ref<AdsController> adsScript;
+  bool isStartWar = false;
+  std::mt19937 random;
+  std::unique_ptr<GameData> gameData;  // replaced whole by a load
+  bool isNewClick = false;
+  std::optional<std::string> activeSlot;
+  std::unique_ptr<AdsData> adsData;
+
+  LanguageManager* LManager() const { return languageManager.get(); }
+  bool IsStartWar() const { return isStartWar; }
+  MissionCube* MissionCubeInfo() const { return missionCubeInfo_.Get(); }
+  void SetMissionCubeInfo(MissionCube* cube) { missionCubeInfo_ = cube; }
+
+  void Start() override;
+
+  // Main menu and slots.
+  void OnClickBtNew();
+  void OnClickLoad();
+  void OnClickSlot1();
+  void OnClickSlot2();
+  void OnClickSlot3();
+  void OnClickHome();
+  void OnClickContinue();
+
+  // Unit registry.
+  void AddToPlayerList(IPlayer* iPlayer);
+  void AddToEnemyList(EnemyWarrior* enemyWarrior);
+  void AddToMonsterList(Monster* monster);
+  void RemoveFromPlayerList(IPlayer* basePlayer);
+  void RemoveFromEnemyList(EnemyWarrior* enemyWarrior);
+  void RemoveFromMonsterList(Monster* monster);
+  std::optional<TargetPlayer> FindTargetPlayer(const engine::SceneObject& currentCharacter) const;
+  std::optional<TargetEnemy> FindTargetEnemy(const engine::SceneObject& currentCharacter) const;
+
+  // Touch controls' buttons.
+  void OnClickArrow();
+  void OnClickSowrd();
+
+ private:
+  void LoadBtLoad();
+  void OnClickSlot(const std::string& slotName);
+  void StartNew();
+  void Initiliazie1();
+  void LoadFromSlot();
+  Slot& GetSlot();
+
+  engine::Ref<MissionCube> missionCubeInfo_;
+};
+
+}  // namespace hammerhold

@@ -1,0 +1,13 @@
+#include "game/world/Room.h"
+
+#include "engine/core/FieldRegistry.h"
+
+namespace hammerhold {
+
+HH_REGISTER_COMPONENT(Room) {
+  t.Field("lives", &Room::lives);
+  t.Field("openCam2", &Room::openCam2);
+  t.Field("closeThunder", &Room::closeThunder);
+}
+
+}  // namespace hammerhold

@@ -1,0 +1,16 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/SceneObject.h"
+
+namespace hammerhold {
+
+// A room's root object; the room is known by that object's name. No
+// behaviour of its own: the controller reads these when the hero enters.
+class Room : public engine::Component {
+ public:
+  engine::Ref<engine::SceneObject> lives;  // monster placeholders for the first visit
+  bool openCam2 = false;                   // use the hero's second camera here
+  bool closeThunder = false;               // no storm and rain in this room
+};
+
+}  // namespace hammerhold

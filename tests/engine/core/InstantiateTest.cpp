@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/FieldRegistry.h"
+
+using namespace engine;
+
+namespace {
+
+class Linker : public Component {
+ public:
+  int number = 0;
+  Ref<SceneObject> inner;
+  Ref<SceneObject> outer;
+  Ref<Linker> peer;
+};
+
+}  // namespace
+
+HH_REGISTER_COMPONENT(Linker) {
+  t.Field("number", &Linker::number);
+  t.Field("inner", &Linker::inner);
+  t.Field("outer", &Linker::outer);
+  t.Field("peer", &Linker::peer);
+}
+
+TEST(Instantiate, RemapsInnerReferencesAndKeepsOuterOnes) {
+  Engine e;
+  SceneObject& world = e.CreateObject("world");
+  SceneObject& tpl = e.CreateObject("unit");
+  SceneObject& arm = e.CreateObject("arm", &tpl);
+  tpl.GetTransform().SetPosition({1, 2, 3});
+  arm.GetTransform().SetLocalPosition({0, 1, 0});
+  auto& root = tpl.AddComponent<Linker>();
+  auto& armLinker = arm.AddComponent<Linker>();
+  root.number = 7;
+  root.inner = &arm;
+  root.outer = &world;
+  root.peer = &armLinker;
+
+  SceneObject& copy = e.Instantiate(tpl);
+  auto* c = copy.GetComponent<Linker>();
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->number, 7);
+  ASSERT_EQ(copy.ChildCount(), 1u);
+  EXPECT_EQ(c->inner.Get(), copy.GetChild(0));
+  EXPECT_EQ(c->peer.Get(), copy.GetChild(0)->GetComponent<Linker>());
+  EXPECT_EQ(c->outer.Get(), &world);
+  EXPECT_EQ(copy.Parent(), nullptr);
+  EXPECT_EQ(copy.GetTransform().Position(), Vec3(1, 2, 3));
+  EXPECT_EQ(copy.GetChild(0)->GetTransform().Position(), Vec3(1, 3, 3));
+}
+
+TEST(Instantiate, InactiveTemplateGivesInactiveClone) {
+  Engine e;
+  SceneObject& holder = e.CreateObject("templates");
+  holder.SetActive(false);
+  SceneObject& tpl = e.CreateObject("unit", &holder);
+  tpl.AddComponent<Linker>();
+  tpl.SetActive(false);
+  SceneObject& copy = e.Instantiate(tpl);
+  EXPECT_FALSE(copy.ActiveSelf());
+  copy.SetActive(true);
+  EXPECT_TRUE(copy.ActiveInHierarchy());
+}

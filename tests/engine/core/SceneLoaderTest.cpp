@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/core/Engine.h"
+#include "engine/core/FieldRegistry.h"
+#include "engine/core/SceneLoader.h"
+
+using namespace engine;
+
+namespace {
+
+class Holder : public Component {
+ public:
+  int count = 0;
+  float speed = 1;
+  bool flag = false;
+  std::string label;
+  Vec3 offset{0, 0, 0};
+  Ref<SceneObject> target;
+  Ref<Holder> other;
+  std::vector<Ref<SceneObject>> list;
+};
+
+class AssetDir : public testing::Test {
+ protected:
+  void SetUp() override { setenv("HAMMERHOLD_ASSETS", HH_TEST_DIR "/engine/core/fixtures", 1); }
+  void TearDown() override { unsetenv("HAMMERHOLD_ASSETS"); }
+};
+
+}  // namespace
+
+HH_REGISTER_COMPONENT(Holder) {
+  t.Field("count", &Holder::count)
+      .Field("speed", &Holder::speed)
+      .Field("flag", &Holder::flag)
+      .Field("label", &Holder::label)
+      .Field("offset", &Holder::offset)
+      .Field("target", &Holder::target)
+      .Field("other", &Holder::other)
+      .Field("list", &Holder::list);
+}
+
+using SceneFiles = AssetDir;
+
+TEST_F(SceneFiles, LoadsObjectsReferencesAndPrefabInstancesWithOverrides) {
+  const char* scene = R"({"objects": [
+    {"id": "room", "name": "RoomMain", "active": false},
+    {"id": "a", "name": "A", "parent": "room", "transform": {"position": [1, 2, 3], "rotation": [0, 90, 0]},
+     "components": [{"type": "Holder", "count": 3, "speed": 2.5, "flag": true, "label": "İnsanlar",
+                     "offset": [1, 0, 0], "target": "@hero/arm", "other": "@b", "list": ["@room", null]}]},
+    {"id": "b", "name": "B", "components": [{"type": "Holder", "enabled": false}]},
+    {"id": "hero", "prefab": "unit", "name": "Hero", "parent": "room",
+     "overrides": {"Holder.count": 9, "Arm:Holder.speed": 4, "Arm:Holder.target": "@a"}}
+  ]})";
+  Engine e;
+  e.Adopt(SceneLoader::LoadText(scene, "scene.json"));
+  SceneObject* room = e.FindIncludingInactive("RoomMain");
+  SceneObject* a = e.FindIncludingInactive("A");
+  SceneObject* hero = e.FindIncludingInactive("Hero");
+  ASSERT_TRUE(room && a && hero);
+  EXPECT_FALSE(a->ActiveInHierarchy());
+  EXPECT_EQ(a->Parent(), room);
+  auto* h = a->GetComponent<Holder>();
+  EXPECT_EQ(h->count, 3);
+  EXPECT_FLOAT_EQ(h->speed, 2.5f);
+  EXPECT_TRUE(h->flag);
+  EXPECT_EQ(h->label, "İnsanlar");
+  EXPECT_EQ(h->target.Get(), hero->FindChild("Arm"));
+  EXPECT_EQ(h->other.Get(), e.FindIncludingInactive("B")->GetComponent<Holder>());
+  EXPECT_FALSE(h->other->Enabled());
+  ASSERT_EQ(h->list.size(), 2u);
+  EXPECT_EQ(h->list[0].Get(), room);
+  EXPECT_FALSE(h->list[1]);
+  EXPECT_NEAR(glm::length(a->GetTransform().Forward() - Vec3(1, 0, 0)), 0, 1e-5);
+
+  auto* heroHolder = hero->GetComponent<Holder>();
+  EXPECT_EQ(heroHolder->count, 9);
+  EXPECT_EQ(heroHolder->target.Get(), hero->FindChild("Arm"));  // the prefab's own reference
+  auto* armHolder = hero->FindChild("Arm")->GetComponent<Holder>();
+  EXPECT_EQ(armHolder->count, 2);
+  EXPECT_FLOAT_EQ(armHolder->speed, 4);
+  EXPECT_EQ(armHolder->target.Get(), a);
+}
+
+struct BadScene {
+  const char* name;
+  const char* text;
+  const char* message;  // part of the error
+};
+
+class BadScenes : public AssetDir, public testing::WithParamInterface<BadScene> {};
+
+TEST_P(BadScenes, AreRefusedWholeWithTheFileAndPlace) {
+  const BadScene c = GetParam();
+  try {
+    SceneLoader::LoadText(c.text, "broken.json");
+    FAIL() << "loaded";
+  } catch (const SceneError& err) {
+    const std::string what = err.what();
+    EXPECT_NE(what.find(c.message), std::string::npos) << what;
+    EXPECT_NE(what.find(".json"), std::string::npos) << what;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadScenes,
+    testing::Values(
+        BadScene{"NotJson", "{\"objects\": [", "broken.json: not JSON"},
+        BadScene{"NoObjects", "{\"things\": []}", "broken.json: top level"},
+        BadScene{"UnknownType", R"({"objects": [{"id": "a", "components": [{"type": "Nope"}]}]})",
+                 "broken.json: objects[0] ('a').components[0]: unknown component type 'Nope'"},
+        BadScene{"UnknownField", R"({"objects": [{"id": "a", "components": [{"type": "Holder", "cnt": 1}]}]})",
+                 "objects[0] ('a').components[0] (Holder): unknown field 'cnt'"},
+        BadScene{"WrongValueType",
+                 R"({"objects": [{"id": "a", "components": [{"type": "Holder", "count": "three"}]}]})",
+                 "objects[0] ('a').components[0] (Holder).count: expected an integer"},
+        BadScene{"FloatForInt", R"({"objects": [{"id": "a", "components": [{"type": "Holder", "count": 1.5}]}]})",
+                 "expected an integer"},
+        BadScene{"MissingId", R"({"objects": [{"id": "a", "components": [{"type": "Holder", "target": "@zz"}]}]})",
+                 "(Holder).target: reference to missing id 'zz'"},
+        BadScene{"MissingParent", R"({"objects": [{"id": "a", "parent": "zz"}]})",
+                 "object 'a'.parent: reference to missing id 'zz'"},
+        BadScene{"ParentCycle",
+                 R"({"objects": [{"id": "a", "parent": "c"}, {"id": "b", "parent": "a"}, {"id": "c", "parent": "b"}]})",
+                 "cycle of parents"},
+        BadScene{"OwnParent", R"({"objects": [{"id": "a", "parent": "a"}]})", "cycle of parents"},
+        BadScene{"DuplicateId", R"({"objects": [{"id": "a"}, {"id": "a"}]})", "duplicate id 'a'"},
+        BadScene{"PrefabIncludesItself", R"({"objects": [{"id": "x", "prefab": "loop"}]})",
+                 "loop.json: objects[1] ('again').prefab: prefab 'loop' includes itself"},
+        BadScene{"PrefabsIncludeEachOther", R"({"objects": [{"id": "x", "prefab": "outer"}]})",
+                 "prefab 'outer' includes itself"},
+        BadScene{"MissingPrefab", R"({"objects": [{"id": "x", "prefab": "none"}]})", "no prefab 'none'"},
+        BadScene{"BadOverride", R"({"objects": [{"id": "x", "prefab": "unit", "overrides": {"Holder.nope": 1}}]})",
+                 "unknown field 'nope'"},
+        BadScene{"ComponentRefWithoutComponent",
+                 R"({"objects": [{"id": "a", "components": [{"type": "Holder", "other": "@b"}]}, {"id": "b"}]})",
+                 "object 'b' has no component"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneFiles, BrokenSceneLeavesTheRunningOneAlone) {
+  Engine e;
+  e.SetBuildScenes({"prefabs/unit.json", "prefabs/loop.json"});
+  e.LoadScene(0);
+  const size_t before = e.AllObjects().size();
+  EXPECT_THROW(e.LoadScene(1), SceneError);
+  EXPECT_EQ(e.AllObjects().size(), before);
+  EXPECT_NE(e.FindIncludingInactive("Unit"), nullptr);
+}
