@@ -10,7 +10,7 @@
 
 namespace engine::test {
 
-struct RectSpec {
+struct RectPlacement {
   Vec2 position{0, 0};
   Vec2 size{100, 100};
   Vec2 pivot{0.5f, 0.5f};
@@ -26,14 +26,14 @@ struct UiScene {
     canvasObject.AddComponent<RectTransform>();
   }
 
-  RectTransform& AddRect(const std::string& name, const RectSpec& spec, SceneObject* parent = nullptr) {
+  RectTransform& AddRect(const std::string& name, const RectPlacement& place, SceneObject* parent = nullptr) {
     SceneObject& o = engine.CreateObject(name, parent ? parent : &canvasObject);
     auto& rect = o.AddComponent<RectTransform>();
-    rect.anchoredPosition = spec.position;
-    rect.sizeDelta = spec.size;
-    rect.pivot = spec.pivot;
-    rect.anchorMin = spec.anchorMin;
-    rect.anchorMax = spec.anchorMax;
+    rect.anchoredPosition = place.position;
+    rect.sizeDelta = place.size;
+    rect.pivot = place.pivot;
+    rect.anchorMin = place.anchorMin;
+    rect.anchorMax = place.anchorMax;
     return rect;
   }
 
