@@ -248,5 +248,28 @@ TEST_F(EventSystemTest, AClickListenerMayHideItsPanel) {
   EXPECT_EQ(clicks, 1) << "the hidden button takes no second click";
 }
 
+// A stick as the touch controls build one: the event's screen point in the
+// rectangle's own units, divided by its own size.
+class Stick : public Component, public IDragHandler {
+ public:
+  std::vector<Vec2> values;
+  void OnDrag(const PointerEventData& e) override {
+    auto& rect = *GameObject().GetComponent<RectTransform>();
+    if (auto local = ScreenPointToLocalPoint(rect, e.position)) values.push_back(*local / rect.Size());
+  }
+};
+
+TEST_F(EventSystemTest, ADragHandlerMeasuresTheTouchInItsOwnRectangleOnAScaledScreen) {
+  auto& rect = AddRect("JosytickUI", {{200, 200}, {200, 100}});  // pivot at the centre
+  rect.GameObject().AddComponent<Image>();
+  auto& stick = rect.GameObject().AddComponent<Stick>();
+  Events().SetScreenSize({2560, 1440});  // two pixels a canvas unit
+  Events().PointerDown(0, {400, 400});
+  Events().PointerMove(0, {500, 450});
+  Events().PointerMove(0, {300, 300});
+  Frame();
+  EXPECT_THAT(stick.values, ElementsAre(Vec2(0.25f, 0.25f), Vec2(-0.25f, -0.5f)));
+}
+
 }  // namespace
 }  // namespace engine::test
