@@ -1,0 +1,18 @@
+#pragma once
+#include "engine/platform/Window.h"
+#include "engine/render/Image.h"
+
+namespace engine {
+
+class Engine;
+
+// Plugs the desktop backends into an engine: the window with the GL
+// renderer, the event pump (quit, F1 overlay, F11 fullscreen) and the
+// developer overlay. They stay attached for the engine's life.
+void AttachDesktop(Engine& engine, const WindowOptions& options);
+
+// Runs one more frame of realSeconds and returns what the GL renderer drew.
+// Throws std::logic_error when no desktop is attached.
+Image CaptureFrame(Engine& engine, double realSeconds);
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#include "engine/platform/DesktopSystem.h"
+
+#include "engine/core/Engine.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/RenderSystem.h"
+
+namespace engine {
+
+DesktopSystem::DesktopSystem(std::shared_ptr<Window> window) : window_(std::move(window)), overlay_(*window_) {}
+
+void DesktopSystem::ProcessInput(Engine& engine) {
+  const auto now = std::chrono::steady_clock::now();
+  overlay_.RecordFrame(std::chrono::duration<double>(now - lastFrame_).count());
+  lastFrame_ = now;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) Handle(engine, event);
+}
+
+void DesktopSystem::Handle(Engine& engine, const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      engine.RequestQuit();
+      return;
+    case SDL_KEYDOWN:
+      if (event.key.repeat) break;
+      if (event.key.keysym.sym == SDLK_F1) {
+        overlay_.Toggle();
+        return;
+      }
+      if (event.key.keysym.sym == SDLK_F11) {
+        window_->ToggleFullscreen();
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+  if (overlay_.ProcessEvent(event)) return;
+}
+
+void DesktopSystem::Render(Engine& engine) {
+  if (capture_) {
+    capture_ = false;
+    if (auto* render = engine.FindSystem<RenderSystem>())
+      if (auto* gl = dynamic_cast<GlRenderer*>(render->GetRenderer())) captured_ = gl->ReadPixels();
+  }
+  overlay_.Draw(engine);
+  window_->Present();
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <utility>
+#include <memory>
+#include <optional>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/platform/DevOverlay.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Image.h"
+
+namespace engine {
+
+// Pumps SDL's events at the start of a frame and presents the frame after
+// the renderer has drawn it (with the overlay on top).
+class DesktopSystem final : public EngineSystem {
+ public:
+  static constexpr int kOrder = 200;
+  explicit DesktopSystem(std::shared_ptr<Window> window);
+
+  int Order() const override { return kOrder; }
+  void ProcessInput(Engine& engine) override;
+  void Render(Engine& engine) override;
+
+  Window& GetWindow() { return *window_; }
+  DevOverlay& Overlay() { return overlay_; }
+  // The next frame is read back before it is presented (without overlay).
+  void CaptureNextFrame() { capture_ = true; }
+  std::optional<Image> TakeCapture() { return std::exchange(captured_, std::nullopt); }
+
+ private:
+  void Handle(Engine& engine, const SDL_Event& event);
+
+  std::shared_ptr<Window> window_;
+  DevOverlay overlay_;
+  bool capture_ = false;
+  std::optional<Image> captured_;
+  std::chrono::steady_clock::time_point lastFrame_ = std::chrono::steady_clock::now();
+};
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+#include <epoxy/gl.h>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/render/GlProgram.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+// The forward renderer on OpenGL 3.3 core (or ES 3.0). Needs a current
+// context for its whole life; the platform layer owns window and context.
+class GlRenderer final : public Renderer {
+ public:
+  // drawableSize reports the framebuffer size in pixels, as it changes.
+  explicit GlRenderer(std::function<std::pair<int, int>()> drawableSize);
+  ~GlRenderer() override;
+
+  int Width() const override { return drawableSize_().first; }
+  int Height() const override { return drawableSize_().second; }
+  void Draw(const RenderFrame& frame, TextureLibrary& textures) override;
+  // The frame just drawn, before it is presented.
+  Image ReadPixels() const;
+
+ private:
+  struct MeshBuffers {
+    GLuint vao = 0, vertices = 0, indices = 0;
+    GLsizei indexCount = 0;
+  };
+  struct GpuTexture {
+    GLuint id = 0;
+    int version = 0;
+  };
+
+  GLuint TextureFor(const RenderFrame& frame, int index, TextureLibrary& textures);
+  void DrawView(const RenderFrame& frame, const CameraView& view, TextureLibrary& textures);
+  void DrawUi(const RenderFrame& frame, TextureLibrary& textures);
+
+  std::function<std::pair<int, int>()> drawableSize_;
+  std::unique_ptr<GlProgram> meshProgram_, skyProgram_, uiProgram_;
+  std::array<MeshBuffers, kMeshCount> meshes_{};
+  GLuint instanceBuffer_ = 0;
+  GLuint emptyVao_ = 0;
+  GLuint uiVao_ = 0, uiBuffer_ = 0;
+  GLuint white_ = 0;
+  std::map<std::string, GpuTexture> textures_;
+};
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/core/FieldRegistry.h"
+
+namespace engine {
+
+HH_REGISTER_COMPONENT(MeshRenderer) {
+  t.Field("mesh", &MeshRenderer::mesh)
+      .Field("color", &MeshRenderer::color)
+      .Field("texture", &MeshRenderer::texture)
+      .Field("textureScale", &MeshRenderer::textureScale)
+      .Field("textureOffset", &MeshRenderer::textureOffset)
+      .Field("emission", &MeshRenderer::emission);
+}
+
+}  // namespace engine

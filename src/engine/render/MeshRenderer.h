@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+// Draws a built-in mesh with its object's world transform. The material is
+// the colour times the named texture (none: plain colour), the texture
+// scrolled by textureOffset in uv units, plus emission that ignores light.
+// Renderers sharing mesh and texture are drawn as one instanced batch.
+class MeshRenderer : public Component {
+ public:
+  EMesh mesh = EMesh::Box;
+  Color color{1, 1, 1, 1};
+  std::string texture;
+  Vec2 textureScale{1, 1};
+  Vec2 textureOffset{0, 0};
+  Vec3 emission{0, 0, 0};
+};
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+#include <memory>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/render/RenderFrame.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextureLibrary.h"
+
+namespace engine {
+
+// Phase 5: gathers what the active cameras see and the UI into a frame and
+// hands it to the attached renderer. Without a renderer it does nothing.
+class RenderSystem final : public EngineSystem {
+ public:
+  static constexpr int kOrder = 100;
+  int Order() const override { return kOrder; }
+  void Render(Engine& engine) override;
+
+  void SetRenderer(std::unique_ptr<Renderer> renderer) { renderer_ = std::move(renderer); }
+  Renderer* GetRenderer() const { return renderer_.get(); }
+  TextureLibrary& Textures() { return textures_; }
+  const RenderFrame& LastFrame() const { return frame_; }
+
+  // Fills frame for a target of the given size; the bench drives it directly.
+  void Prepare(Engine& engine, int width, int height);
+
+ private:
+  std::unique_ptr<Renderer> renderer_;
+  TextureLibrary textures_;
+  RenderFrame frame_;
+};
+
+}  // namespace engine

@@ -1,0 +1,10 @@
+#include "engine/ui/Graphic.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+RectTransform* Graphic::Rect() const { return GameObject().GetComponent<RectTransform>(); }
+
+}  // namespace engine

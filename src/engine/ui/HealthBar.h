@@ -1,0 +1,31 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Image.h"
+
+namespace engine {
+
+// A bar whose fill image shows current / maximum. The fill is laid out from
+// the bar's left edge: UpdateBar sets its horizontal anchors to 0 and the
+// fraction with no extra width, and leaves its vertical layout alone.
+class HealthBar : public Component {
+ public:
+  Ref<Image> imgFill;
+
+  // The fraction is clamped to 0..1; a maximum of 0 or less, or values that
+  // are not numbers, show an empty bar. Throws std::logic_error when the
+  // fill image or its RectTransform is missing (a broken scene); the values
+  // are kept anyway.
+  void UpdateBar(float current, float maximum);
+
+  float Current() const { return current_; }
+  float Maximum() const { return maximum_; }
+  float Fraction() const { return fraction_; }
+
+ private:
+  float current_ = 0;
+  float maximum_ = 0;
+  float fraction_ = 1;
+};
+
+}  // namespace engine
