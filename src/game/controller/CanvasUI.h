@@ -107,8 +107,6 @@ class CanvasUI : public engine::Component {
 
   LanguageManager* LManager() const { return languageManager.get(); }
   bool IsStartWar() const { return isStartWar; }
-  MissionCube* MissionCubeInfo() const { return missionCubeInfo_.Get(); }
-  void SetMissionCubeInfo(MissionCube* cube) { missionCubeInfo_ = cube; }
 
   void Start() override;
 
