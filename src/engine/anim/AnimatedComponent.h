@@ -1,0 +1,40 @@
+#pragma once
+#include <map>
+#include <string>
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/PoseBlender.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class AnimationLibrary;
+
+// What Animation and Animator share: registration with the engine's
+// AnimationSystem, which drives them, and the binding of clip tracks to the
+// objects under this one.
+class AnimatedComponent : public Component {
+ public:
+  // Moves the clip times on by scaled seconds and poses the objects.
+  virtual void Advance(float deltaTime) = 0;
+  // Poses the objects if Play, CrossFade or Stop changed anything since.
+  void PoseIfChanged();
+
+ protected:
+  virtual void ApplyPose() = 0;
+  // Called on first use: the system starts driving this component.
+  void Register();
+  AnimationLibrary& Library() const;
+  void MarkChanged() { changed_ = true; }
+  void Posed() { changed_ = false; }
+  // Adds one clip's pose at a clip-local time with a weight.
+  void Blend(PoseBlender& blender, const AnimationClip& clip, float localTime, float weight);
+
+ private:
+  std::map<std::string, Ref<SceneObject>> bindings_;
+  bool registered_ = false;
+  bool changed_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,145 @@
+#include "engine/anim/Animation.h"
+
+#include <algorithm>
+
+#include "engine/anim/AnimationLibrary.h"
+#include "engine/core/FieldRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+HH_REGISTER_COMPONENT(Animation) {
+  t.Field("clips", &Animation::clips);
+  t.Field("defaultClip", &Animation::defaultClip);
+  t.Field("playAutomatically", &Animation::playAutomatically);
+}
+
+void Animation::Load() {
+  if (loaded_) return;
+  loaded_ = true;
+  Register();
+  for (auto& name : clips) {
+    if (std::any_of(states_.begin(), states_.end(), [&](auto& s) { return s.Name() == name; })) continue;
+    try {
+      states_.emplace_back(Library().Clip(name));
+    } catch (const AnimationAssetError& e) {
+      // One broken clip should not silence the others.
+      Log::Error("Animation on '" + GameObject().Name() + "': " + e.what());
+    }
+  }
+}
+
+void Animation::Start() {
+  Load();
+  // Code that played a clip before the first frame has the last word.
+  if (!playAutomatically || IsPlaying()) return;
+  if (!defaultClip.empty()) Play(defaultClip);
+  else if (!states_.empty()) Play(states_.front().Name());
+}
+
+AnimationState* Animation::Find(const std::string& name, bool warn) {
+  Load();
+  for (auto& s : states_)
+    if (s.Name() == name) return &s;
+  // Once per name: game code asks again every step.
+  if (warn && warned_.insert(name).second)
+    Log::Warning("Animation on '" + GameObject().Name() + "' has no clip '" + name + "'");
+  return nullptr;
+}
+
+void Animation::Rewind(AnimationState& s) {
+  s.playing_ = false;
+  s.time_ = 0;
+  s.weight_ = s.fadeFrom_ = s.targetWeight_ = s.fadeLength_ = 0;
+  s.fadeElapsed_ = 0;
+}
+
+bool Animation::Play(const std::string& name) {
+  AnimationState* target = Find(name, true);
+  if (!target) return false;
+  for (auto& s : states_)
+    if (&s != target) Rewind(s);
+  if (!target->playing_) target->time_ = 0;
+  target->playing_ = true;
+  target->weight_ = target->fadeFrom_ = target->targetWeight_ = 1;
+  target->fadeLength_ = 0;
+  MarkChanged();
+  return true;
+}
+
+bool Animation::CrossFade(const std::string& name, float fadeLength) {
+  if (fadeLength <= 0) return Play(name);
+  AnimationState* target = Find(name, true);
+  if (!target) return false;
+  if (!target->playing_) {
+    target->time_ = 0;
+    target->weight_ = 0;
+    target->playing_ = true;
+  }
+  for (auto& s : states_) {
+    if (!s.playing_) continue;
+    s.fadeFrom_ = s.weight_;
+    s.targetWeight_ = &s == target ? 1.0f : 0.0f;
+    s.fadeLength_ = fadeLength;
+    s.fadeElapsed_ = 0;
+  }
+  MarkChanged();
+  return true;
+}
+
+void Animation::Stop(const std::string& name) {
+  if (AnimationState* s = Find(name, true)) {
+    Rewind(*s);
+    MarkChanged();
+  }
+}
+
+void Animation::Stop() {
+  Load();
+  for (auto& s : states_) Rewind(s);
+  MarkChanged();
+}
+
+bool Animation::IsPlaying(const std::string& name) {
+  const AnimationState* s = Find(name, false);
+  return s && s->playing_;
+}
+
+bool Animation::IsPlaying() {
+  Load();
+  return std::any_of(states_.begin(), states_.end(), [](auto& s) { return s.playing_; });
+}
+
+const AnimationState* Animation::State(const std::string& name) { return Find(name, false); }
+
+void Animation::Advance(float dt) {
+  if (!IsPlaying()) return;
+  for (auto& s : states_) {
+    if (!s.playing_) continue;
+    s.time_ += dt;
+    if (s.fadeLength_ > 0) {
+      s.fadeElapsed_ += dt;
+      const double f = std::min(1.0, s.fadeElapsed_ / s.fadeLength_);
+      s.weight_ = static_cast<float>(s.fadeFrom_ + (s.targetWeight_ - s.fadeFrom_) * f);
+      if (f >= 1) s.fadeLength_ = 0;
+    }
+  }
+  // Pose first, so a clip that ends now leaves its last frame behind.
+  ApplyPose();
+  for (auto& s : states_) {
+    const bool ended = s.Clip().wrapMode == EWrapMode::Once && s.time_ >= s.Length();
+    const bool fadedOut = s.targetWeight_ == 0 && s.weight_ == 0;
+    if (s.playing_ && (ended || fadedOut)) Rewind(s);
+  }
+  Posed();
+}
+
+void Animation::ApplyPose() {
+  PoseBlender blender;
+  for (auto& s : states_)
+    if (s.playing_) Blend(blender, s.Clip(), s.Clip().LocalTime(static_cast<float>(s.time_)), s.weight_);
+  blender.Apply();
+}
+
+}  // namespace engine

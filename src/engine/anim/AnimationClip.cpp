@@ -1,0 +1,116 @@
+#include "engine/anim/AnimationClip.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace engine {
+namespace {
+
+using Json = nlohmann::json;
+
+struct Reader {
+  const std::string& label;
+  [[noreturn]] void Fail(const std::string& where, const std::string& what) const {
+    throw AnimationAssetError(label + ": " + where + ": " + what);
+  }
+  float Number(const Json& j, const std::string& where) const {
+    if (!j.is_number()) Fail(where, "expected a number, got " + j.dump());
+    const float v = j.get<float>();
+    if (!std::isfinite(v)) Fail(where, "expected a finite number");
+    return v;
+  }
+  Vec3 Vector(const Json& j, const std::string& where) const {
+    if (!j.is_array() || j.size() != 3) Fail(where, "expected [x, y, z]");
+    return {Number(j[0], where), Number(j[1], where), Number(j[2], where)};
+  }
+  Quat Rotation(const Json& j, const std::string& where) const {
+    if (j.is_array() && j.size() == 3) return Euler(Vector(j, where));
+    if (j.is_array() && j.size() == 4)
+      return QuatFromStored(Number(j[0], where), Number(j[1], where), Number(j[2], where), Number(j[3], where));
+    Fail(where, "expected Euler angles [x, y, z] or a quaternion [x, y, z, w]");
+  }
+  template <class V, class F>
+  std::vector<Key<V>> Keys(const Json& j, float length, const std::string& where, F&& value) const {
+    if (!j.is_array()) Fail(where, "expected an array of keys");
+    std::vector<Key<V>> keys;
+    for (size_t i = 0; i < j.size(); ++i) {
+      const std::string at = where + "[" + std::to_string(i) + "]";
+      if (!j[i].is_object() || !j[i].contains("time") || !j[i].contains("value"))
+        Fail(at, "expected {\"time\": t, \"value\": v}");
+      Key<V> k{Number(j[i]["time"], at + ".time"), value(j[i]["value"], at + ".value")};
+      if (k.time < 0 || k.time > length) Fail(at, "key time outside [0, length]");
+      if (!keys.empty() && k.time <= keys.back().time) Fail(at, "key times must increase");
+      keys.push_back(k);
+    }
+    return keys;
+  }
+};
+
+// The two keys around t and how far t lies between them.
+template <class V, class Mix>
+V Interpolate(const std::vector<Key<V>>& keys, float t, Mix&& mix) {
+  if (t <= keys.front().time) return keys.front().value;
+  if (t >= keys.back().time) return keys.back().value;
+  auto next = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Key<V>& k) { return v < k.time; });
+  auto prev = next - 1;
+  const float f = (t - prev->time) / (next->time - prev->time);
+  return mix(prev->value, next->value, f);
+}
+
+}  // namespace
+
+AnimationClip AnimationClip::FromJson(const Json& j, const std::string& label) {
+  Reader r{label};
+  if (!j.is_object()) r.Fail("clip", "expected an object");
+  AnimationClip clip;
+  if (!j.contains("name") || !j["name"].is_string()) r.Fail("name", "expected a string");
+  clip.name = j["name"].get<std::string>();
+  if (!j.contains("length")) r.Fail("length", "missing");
+  clip.length = r.Number(j["length"], "length");
+  if (clip.length <= 0) r.Fail("length", "must be above 0");
+  const std::string wrap = j.value("wrapMode", std::string("once"));
+  if (wrap == "once") clip.wrapMode = EWrapMode::Once;
+  else if (wrap == "loop") clip.wrapMode = EWrapMode::Loop;
+  else if (wrap == "clamp") clip.wrapMode = EWrapMode::Clamp;
+  else r.Fail("wrapMode", "expected \"once\", \"loop\" or \"clamp\", got \"" + wrap + "\"");
+
+  const Json& tracks = j.contains("tracks") ? j["tracks"] : Json::array();
+  if (!tracks.is_array()) r.Fail("tracks", "expected an array");
+  std::set<std::string> paths;
+  for (size_t i = 0; i < tracks.size(); ++i) {
+    const std::string at = "tracks[" + std::to_string(i) + "]";
+    const Json& t = tracks[i];
+    if (!t.is_object() || !t.contains("path") || !t["path"].is_string()) r.Fail(at + ".path", "expected a string");
+    ClipTrack track;
+    track.path = t["path"].get<std::string>();
+    if (!paths.insert(track.path).second) r.Fail(at + ".path", "two tracks for '" + track.path + "'");
+    if (t.contains("position"))
+      track.position = r.Keys<Vec3>(t["position"], clip.length, at + ".position",
+                                    [&](const Json& v, const std::string& w) { return r.Vector(v, w); });
+    if (t.contains("rotation"))
+      track.rotation = r.Keys<Quat>(t["rotation"], clip.length, at + ".rotation",
+                                    [&](const Json& v, const std::string& w) { return r.Rotation(v, w); });
+    clip.tracks.push_back(std::move(track));
+  }
+  return clip;
+}
+
+TrackSample AnimationClip::Sample(const ClipTrack& track, float t) const {
+  TrackSample s;
+  if (!track.position.empty())
+    s.position = Interpolate(track.position, t, [](const Vec3& a, const Vec3& b, float f) { return glm::mix(a, b, f); });
+  if (!track.rotation.empty())
+    s.rotation = Interpolate(track.rotation, t, [](const Quat& a, const Quat& b, float f) { return glm::slerp(a, b, f); });
+  return s;
+}
+
+float AnimationClip::LocalTime(float time, bool loop) const {
+  if (loop) {
+    const float t = std::fmod(time, length);
+    return t < 0 ? t + length : t;
+  }
+  return std::clamp(time, 0.0f, length);
+}
+
+}  // namespace engine

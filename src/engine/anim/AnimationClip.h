@@ -1,0 +1,69 @@
+#pragma once
+// A clip asset: key frames for the local pose of named objects under the
+// animated one. JSON, in assets/clips/<name>.json:
+//   {"name": "swing", "length": 0.5, "wrapMode": "once",
+//    "tracks": [{"path": "Arm",
+//                "position": [{"time": 0, "value": [0, 1, 0]}],
+//                "rotation": [{"time": 0, "value": [0, 0, 0]},
+//                             {"time": 0.5, "value": [90, 0, 0]}]}]}
+// A path is relative to the animated object ("" is the object itself).
+// Rotation values are Euler degrees [x, y, z] or a quaternion [x, y, z, w];
+// neighbouring keys are slerped, so they take the short way round and should
+// be less than 180 degrees apart.
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+// Once: the clip stops at its end. Loop: it starts over. Clamp: it holds its
+// last frame and goes on playing until stopped.
+enum class EWrapMode { Once, Loop, Clamp };
+
+// A clip or controller file that cannot be used; the message names file and place.
+class AnimationAssetError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+template <class V>
+struct Key {
+  float time = 0;
+  V value{};
+};
+
+struct ClipTrack {
+  std::string path;
+  std::vector<Key<Vec3>> position;
+  std::vector<Key<Quat>> rotation;
+};
+
+// The pose one track asks for at some time; a part without keys is left alone.
+struct TrackSample {
+  std::optional<Vec3> position;
+  std::optional<Quat> rotation;
+};
+
+class AnimationClip {
+ public:
+  std::string name;
+  float length = 1;
+  EWrapMode wrapMode = EWrapMode::Once;
+  std::vector<ClipTrack> tracks;
+
+  static AnimationClip FromJson(const nlohmann::json& j, const std::string& label);
+
+  // Samples at a clip-local time in [0, length] (see LocalTime).
+  TrackSample Sample(const ClipTrack& track, float localTime) const;
+  // Where on the time line a clip that has played `time` seconds is, for
+  // its own wrap mode, or looped when `loop` says so.
+  float LocalTime(float time, bool loop) const;
+  float LocalTime(float time) const { return LocalTime(time, wrapMode == EWrapMode::Loop); }
+};
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#include "engine/anim/AnimationLibrary.h"
+
+#include <fstream>
+
+#include "engine/core/Platform.h"
+
+namespace engine {
+namespace {
+
+nlohmann::json ReadJson(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  if (!in) throw AnimationAssetError(file.string() + ": cannot be read");
+  try {
+    return nlohmann::json::parse(in);
+  } catch (const nlohmann::json::exception& e) {
+    throw AnimationAssetError(file.string() + ": not valid JSON: " + e.what());
+  }
+}
+
+}  // namespace
+
+void AnimationLibrary::Add(AnimationClip clip) {
+  auto name = clip.name;
+  clips_[name] = std::make_shared<const AnimationClip>(std::move(clip));
+}
+
+void AnimationLibrary::Add(AnimatorController controller) {
+  auto name = controller.name;
+  controllers_[name] = std::make_shared<const AnimatorController>(std::move(controller));
+}
+
+std::filesystem::path AnimationLibrary::Locate(const std::string& name, const std::string& suffix) const {
+  if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos)
+    throw AnimationAssetError("'" + name + "' is not a valid asset name");
+  std::vector<std::filesystem::path> search = folders_;
+  search.push_back(AssetFolder() / "clips");
+  for (auto& folder : search) {
+    auto file = folder / (name + suffix);
+    if (std::filesystem::exists(file)) return file;
+  }
+  throw AnimationAssetError("no " + std::string(suffix == ".json" ? "clip" : "animator controller") + " named '" +
+                            name + "'");
+}
+
+std::shared_ptr<const AnimationClip> AnimationLibrary::Clip(const std::string& name) {
+  if (auto it = clips_.find(name); it != clips_.end()) return it->second;
+  const auto file = Locate(name, ".json");
+  auto clip = std::make_shared<const AnimationClip>(AnimationClip::FromJson(ReadJson(file), file.string()));
+  if (clip->name != name) throw AnimationAssetError(file.string() + ": names the clip '" + clip->name + "'");
+  return clips_[name] = clip;
+}
+
+std::shared_ptr<const AnimatorController> AnimationLibrary::Controller(const std::string& name) {
+  if (auto it = controllers_.find(name); it != controllers_.end()) return it->second;
+  const auto file = Locate(name, ".controller.json");
+  auto c = std::make_shared<const AnimatorController>(AnimatorController::FromJson(ReadJson(file), file.string()));
+  if (c->name != name) throw AnimationAssetError(file.string() + ": names the controller '" + c->name + "'");
+  return controllers_[name] = c;
+}
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#pragma once
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/AnimatorController.h"
+
+namespace engine {
+
+// Clips and animator controllers by name, read once and shared: clips from
+// <folder>/<name>.json, controllers from <folder>/<name>.controller.json.
+// Folders added here are searched first, then the asset folder's clips/.
+// Names are plain file names; one that could leave the folder is refused.
+class AnimationLibrary {
+ public:
+  void AddFolder(std::filesystem::path folder) { folders_.push_back(std::move(folder)); }
+  // Made in code; a later Add of the same name replaces the earlier one.
+  void Add(AnimationClip clip);
+  void Add(AnimatorController controller);
+
+  // Throw AnimationAssetError when the asset is missing or broken.
+  std::shared_ptr<const AnimationClip> Clip(const std::string& name);
+  std::shared_ptr<const AnimatorController> Controller(const std::string& name);
+
+ private:
+  std::filesystem::path Locate(const std::string& name, const std::string& suffix) const;
+
+  std::vector<std::filesystem::path> folders_;
+  std::map<std::string, std::shared_ptr<const AnimationClip>> clips_;
+  std::map<std::string, std::shared_ptr<const AnimatorController>> controllers_;
+};
+
+}  // namespace engine

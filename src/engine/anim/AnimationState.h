@@ -1,0 +1,38 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/anim/AnimationClip.h"
+
+namespace engine {
+
+// One clip of an Animation, with its time and blend weight.
+class AnimationState {
+ public:
+  explicit AnimationState(std::shared_ptr<const AnimationClip> clip) : clip_(std::move(clip)) {}
+
+  const std::string& Name() const { return clip_->name; }
+  const AnimationClip& Clip() const { return *clip_; }
+  float Length() const { return clip_->length; }
+  // Seconds played; a looping or clamped clip keeps counting past its length.
+  double Time() const { return time_; }
+  // Time / length: 1 at the end of the first pass, 2.5 half through a third loop.
+  double NormalizedTime() const { return time_ / clip_->length; }
+  float Weight() const { return weight_; }
+  // Playing, fading in or fading out.
+  bool IsPlaying() const { return playing_; }
+
+ private:
+  friend class Animation;
+  std::shared_ptr<const AnimationClip> clip_;
+  double time_ = 0;
+  float weight_ = 0;
+  // A fade moves the weight from fadeFrom_ to targetWeight_ over fadeLength_.
+  float fadeFrom_ = 0;
+  float targetWeight_ = 0;
+  float fadeLength_ = 0;
+  double fadeElapsed_ = 0;
+  bool playing_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+// Drives every Animation and Animator of the engine.
+//
+// When poses are made: clip times move on once a frame, by the frame's
+// scaled time, in the input phase at the very start of the frame, and the
+// objects are posed right then. So the fixed steps and Update of that frame
+// all read the frame's clip times, and physics sees the pose of the current
+// time. A Play, CrossFade or Stop made later in the frame is posed in the
+// next fixed step before physics (Order below physics' 0) or, failing that,
+// after Update; neither moves time on, so no frame counts twice however many
+// fixed steps it has. At time scale 0 nothing moves.
+#include <vector>
+
+#include "engine/anim/AnimationLibrary.h"
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class AnimatedComponent;
+
+class AnimationSystem final : public EngineSystem {
+ public:
+  static constexpr int kOrder = -100;
+  int Order() const override { return kOrder; }
+
+  void ProcessInput(Engine& engine) override;
+  void FixedStep(Engine& engine, float fixedDeltaTime) override;
+  void LateFrame(Engine& engine) override;
+
+  AnimationLibrary& Library() { return library_; }
+  void Add(AnimatedComponent& component) { players_.emplace_back(component); }
+
+ private:
+  template <class F>
+  void ForEachActive(F&& f);
+
+  AnimationLibrary library_;
+  std::vector<Ref<AnimatedComponent>> players_;
+};
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#include "engine/anim/PoseBlender.h"
+
+#include <algorithm>
+
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+void PoseBlender::Add(SceneObject& target, const TrackSample& sample, float weight) {
+  if (weight <= 0) return;
+  auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.target == &target; });
+  Entry& e = it != entries_.end() ? *it : entries_.emplace_back(Entry{&target});
+  if (sample.position) {
+    e.position += *sample.position * weight;
+    e.positionWeight += weight;
+  }
+  if (sample.rotation) {
+    // Running slerp: each new sample pulls by its share of the weight so far.
+    e.rotationWeight += weight;
+    e.rotation = glm::slerp(e.rotation, *sample.rotation, weight / e.rotationWeight);
+  }
+}
+
+void PoseBlender::Apply() {
+  for (auto& e : entries_) {
+    Transform& t = e.target->GetTransform();
+    if (e.positionWeight > 0) t.SetLocalPosition(e.position / e.positionWeight);
+    if (e.rotationWeight > 0) t.SetLocalRotation(e.rotation);
+  }
+  entries_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,175 @@
+// How a character controller moves: up, across, down, as three sweeps of
+// its capsule, each sliding along what it strikes.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/physics/PhysicsBody.h"
+
+namespace engine {
+namespace {
+
+constexpr int kSlideIterations = 4;
+constexpr float kTiny = 1e-5f;
+constexpr float kCeiling = -0.5f;  // normals pointing further down than this are a ceiling
+
+struct SweepHit {
+  float distance = 0;
+  Vec3 normal{0, 1, 0};
+};
+
+// The nearest solid thing in the way. What the capsule moves away from is
+// not in the way, so a controller that touches something can always leave it.
+struct SolidInWay final : btCollisionWorld::ClosestConvexResultCallback {
+  SolidInWay(const PhysicsBody& self, const btVector3& from, const btVector3& to)
+      : ClosestConvexResultCallback(from, to), self(self), dir(to - from) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const PhysicsBody* other = BodyOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    // A controller disabled earlier in this step is out of the way already.
+    return other != &self && !other->isTrigger && other->owner != self.owner && other->collider->IsActiveAndEnabled();
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                           : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    if (n.dot(dir) >= 0) return m_closestHitFraction;
+    return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+  }
+  const PhysicsBody& self;
+  btVector3 dir;
+};
+
+class Mover {
+ public:
+  Mover(btCollisionWorld& world, const PhysicsBody& body, const CharacterController& cc)
+      : world_(world),
+        body_(body),
+        shape_(static_cast<const btConvexShape*>(body.shape.get())),
+        skin_(std::max(cc.skinWidth, 1e-3f)),
+        cosLimit_(std::cos(glm::radians(std::clamp(cc.slopeLimit, 0.0f, 90.0f)))),
+        stepOffset_(std::max(cc.stepOffset, 0.0f)) {}
+
+  ECollisionFlags Run(Vec3& c, const Vec3& motion, bool allowStep) const {
+    ECollisionFlags flags = ECollisionFlags::None;
+    const Vec3 across{motion.x, 0, motion.z};
+    const float up = std::max(motion.y, 0.0f), down = std::max(-motion.y, 0.0f);
+    const bool stepping = allowStep && glm::length(across) > kTiny && motion.y <= 0;
+    const float lift = stepping ? stepOffset_ : 0;
+
+    // Up: the upward part of the motion, plus the step offset when walking.
+    float raised = 0;
+    if (up + lift > 0) {
+      SweepHit h;
+      raised = Sweep(c, kUp, up + lift + skin_, h) ? std::clamp(h.distance - skin_, 0.0f, up + lift) : up + lift;
+      if (raised + kTiny < up) flags |= ECollisionFlags::Above;
+      c.y += raised;
+    }
+    // Across.
+    if (glm::length(across) > kTiny) flags |= Slide(c, across, false);
+    // Down: the downward part plus what the step lifted, looking a skin
+    // further so that standing on ground counts as touching it.
+    const float fall = std::max(raised - up, 0.0f) + down;
+    SweepHit h;
+    if (!Sweep(c, -kUp, fall + 2 * skin_, h)) {
+      c.y -= fall;
+      return flags;
+    }
+    const float drop = std::clamp(h.distance - skin_, 0.0f, fall);
+    c.y -= drop;
+    flags |= Classify(h.normal);
+    if (!Walkable(h.normal) && h.distance < fall + skin_) flags |= Slide(c, ProjectOut({0, -(fall - drop), 0}, h.normal), true);
+    return flags;
+  }
+
+  bool Walkable(const Vec3& n) const { return n.y >= cosLimit_ - kTiny; }
+
+ private:
+  ECollisionFlags Classify(const Vec3& n) const {
+    if (Walkable(n)) return ECollisionFlags::Below;
+    return n.y < kCeiling ? ECollisionFlags::Above : ECollisionFlags::Sides;
+  }
+
+  static Vec3 ProjectOut(const Vec3& v, const Vec3& n) {
+    const float d = glm::dot(v, n);
+    return d < 0 ? v - n * d : v;
+  }
+
+  // Moves along `motion`, sliding along what it strikes. Across, steep
+  // slopes count as walls, so they cannot be climbed; going down, landing
+  // on walkable ground ends the motion.
+  ECollisionFlags Slide(Vec3& c, Vec3 remaining, bool goingDown) const {
+    ECollisionFlags flags = ECollisionFlags::None;
+    for (int i = 0; i < kSlideIterations; ++i) {
+      const float len = glm::length(remaining);
+      if (len < kTiny) break;
+      const Vec3 dir = remaining / len;
+      SweepHit h;
+      if (!Sweep(c, dir, len + skin_, h)) {
+        c += remaining;
+        break;
+      }
+      const float advance = std::clamp(h.distance - skin_, 0.0f, len);
+      c += dir * advance;
+      remaining = dir * (len - advance);
+      flags |= Classify(h.normal);
+      Vec3 n = h.normal;
+      if (Walkable(n)) {
+        if (goingDown) break;
+      } else if (!goingDown && n.y > 0 && (n.x != 0 || n.z != 0)) {
+        n = glm::normalize(Vec3{n.x, 0, n.z});
+      }
+      remaining = ProjectOut(remaining, n);
+    }
+    return flags;
+  }
+
+  bool Sweep(const Vec3& from, const Vec3& dir, float dist, SweepHit& hit) const {
+    const btTransform a(btQuaternion::getIdentity(), ToBt(from));
+    const btTransform b(btQuaternion::getIdentity(), ToBt(from + dir * dist));
+    SolidInWay callback(body_, a.getOrigin(), b.getOrigin());
+    world_.convexSweepTest(shape_, a, b, callback);
+    if (!callback.hasHit()) return false;
+    hit.distance = callback.m_closestHitFraction * dist;
+    const Vec3 n = FromBt(callback.m_hitNormalWorld);
+    const float l = glm::length(n);
+    hit.normal = l > kTiny ? n / l : -dir;
+    return true;
+  }
+
+  btCollisionWorld& world_;
+  const PhysicsBody& body_;
+  const btConvexShape* shape_;
+  float skin_;
+  float cosLimit_;
+  float stepOffset_;
+};
+
+}  // namespace
+
+ECollisionFlags PhysicsWorld::MoveController(CharacterController& cc, Vec3 motion) {
+  if (!cc.IsActiveAndEnabled()) return ECollisionFlags::None;
+  if (!cc.body_) Attach(cc);
+  PhysicsBody& b = *cc.body_;
+  // Picks up a teleport or a moved parent since the last step.
+  if (!Sync(b)) return ECollisionFlags::None;
+
+  const Vec3 start = FromBt(b.object.getWorldTransform().getOrigin());
+  const Mover mover(impl_->world, b, cc);
+  Vec3 end = start;
+  ECollisionFlags flags = mover.Run(end, motion, true);
+  // A step that ends on no walkable ground higher than it began was a
+  // climb up something too steep: move again without stepping.
+  if (!HasFlag(flags, ECollisionFlags::Below) && end.y > start.y + kTiny && motion.y <= 0) {
+    end = start;
+    flags = mover.Run(end, motion, false);
+  }
+
+  Transform& t = cc.GetTransform();
+  t.SetPosition(t.Position() + (end - start));
+  b.object.getWorldTransform().setOrigin(ToBt(end));
+  impl_->world.updateSingleAabb(&b.object);
+  cc.collisionFlags = flags;
+  cc.isGrounded = HasFlag(flags, ECollisionFlags::Below);
+  return flags;
+}
+
+}  // namespace engine

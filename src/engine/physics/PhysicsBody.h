@@ -1,0 +1,77 @@
+#pragma once
+// The Bullet side of the world; seen only by the physics module's sources.
+#include <btBulletCollisionCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/physics/ColliderShape.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+inline btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
+inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+
+// One collider's Bullet object and the shape it was built from.
+struct PhysicsBody {
+  Collider* collider = nullptr;
+  uint32_t id = 0;
+  size_t index = 0;  // in Impl::bodies
+  bool inWorld = false;
+  bool isTrigger = false;
+  bool isController = false;
+  bool moves = false;
+  bool hasPrevious = false;      // previous holds the pose of the last step
+  Rigidbody* rigidbody = nullptr;  // attached, as of the last sync
+  const void* owner = nullptr;   // attached rigid body, else the object: colliders of one owner never pair
+  btTransform previous;
+  btCollisionObject object;
+  std::unique_ptr<btCollisionShape> shape;
+  // What the shape was built from, already scaled; a change rebuilds it.
+  ColliderShape::EKind kind = ColliderShape::EKind::Box;
+  Vec3 dims{0, 0, 0};
+  int axis = -1;
+  std::vector<Vec3> meshSource;
+  std::vector<int> meshIndices;
+  std::vector<float> meshVertices;
+  std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
+};
+
+inline PhysicsBody* BodyOf(const btCollisionObject* o) { return static_cast<PhysicsBody*>(o->getUserPointer()); }
+
+struct TriggerPair {
+  uint64_t key;
+  PhysicsBody* a;  // the lower id
+  PhysicsBody* b;
+  bool enter;      // in the list of changes: enter or leave
+  friend bool operator<(const TriggerPair& x, const TriggerPair& y) { return x.key < y.key; }
+};
+
+// Pairs reach the broadphase's pair cache only if a trigger is involved, so
+// the cache holds the few pairs worth testing, not every controller on the ground.
+struct TriggerPairFilter final : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    const PhysicsBody* a = BodyOf(static_cast<btCollisionObject*>(p0->m_clientObject));
+    const PhysicsBody* b = BodyOf(static_cast<btCollisionObject*>(p1->m_clientObject));
+    return (a->isTrigger || b->isTrigger) && a->owner != b->owner;
+  }
+};
+
+struct PhysicsWorld::Impl {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btCollisionWorld world{&dispatcher, &broadphase, &config};
+  TriggerPairFilter filter;
+  std::vector<std::unique_ptr<PhysicsBody>> bodies;
+  std::vector<Rigidbody*> rigidbodies;
+  uint32_t nextId = 1;
+  float lastDt = 0;
+  std::vector<TriggerPair> overlaps;  // of the last step, sorted by key
+  std::vector<TriggerPair> found;     // this step's, being gathered
+  std::vector<TriggerPair> changes;   // being delivered
+};
+
+}  // namespace engine

@@ -1,0 +1,359 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+namespace {
+
+uint64_t PairKey(const PhysicsBody& a, const PhysicsBody& b) {
+  return (static_cast<uint64_t>(std::min(a.id, b.id)) << 32) | std::max(a.id, b.id);
+}
+
+TriggerPair MakePair(PhysicsBody* x, PhysicsBody* y) {
+  if (y->id < x->id) std::swap(x, y);
+  return {PairKey(*x, *y), x, y, true};
+}
+
+bool Pairable(const PhysicsBody& a, const PhysicsBody& b) {
+  return (a.isTrigger || b.isTrigger) && (a.moves || b.moves) && a.owner != b.owner;
+}
+
+// Sends the callback to every active component of the collider's object and,
+// if it differs, of the object of its rigid body. A failing callback is
+// logged and the others still run.
+void Deliver(Collider& to, Collider& other, bool enter) {
+  SceneObject* receivers[2] = {&to.GameObject(), nullptr};
+  if (Rigidbody* rb = to.AttachedRigidbody(); rb && &rb->GameObject() != receivers[0])
+    receivers[1] = &rb->GameObject();
+  for (SceneObject* o : receivers) {
+    if (!o || !o->ActiveInHierarchy()) continue;
+    // By index: a callback may add components.
+    for (size_t i = 0; i < o->Components().size(); ++i) {
+      Component& c = *o->Components()[i];
+      if (!c.IsAlive() || !c.IsActiveAndEnabled()) continue;
+      try {
+        if (enter) c.OnTriggerEnter(other);
+        else c.OnTriggerExit(other);
+      } catch (const std::exception& e) {
+        Log::Error(std::string(enter ? "OnTriggerEnter" : "OnTriggerExit") + " on '" + o->Name() + "' failed: " + e.what());
+      }
+    }
+  }
+}
+
+struct ContactFound final : btCollisionWorld::ContactResultCallback {
+  bool touching = false;
+  btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper*, int, int, const btCollisionObjectWrapper*,
+                           int, int) override {
+    touching = true;
+    return 0;
+  }
+};
+
+// Every object a moving collider passes on its way from the last pose.
+struct PathHits final : btCollisionWorld::ConvexResultCallback {
+  PathHits(PhysicsBody& self, std::vector<PhysicsBody*>& hits) : self(self), hits(hits) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const PhysicsBody* other = BodyOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    return other != &self && Pairable(self, *other);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
+    hits.push_back(BodyOf(r.m_hitCollisionObject));
+    return m_closestHitFraction;  // keep the whole path open
+  }
+  PhysicsBody& self;
+  std::vector<PhysicsBody*>& hits;
+};
+
+float MaxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
+  impl_->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&impl_->filter);
+  // Our own pose sync updates exactly the objects that moved.
+  impl_->world.setForceUpdateAllAabbs(false);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  for (auto& b : impl_->bodies) {
+    if (b->inWorld) impl_->world.removeCollisionObject(&b->object);
+    b->collider->world_ = nullptr;
+    b->collider->body_ = nullptr;
+  }
+  for (auto* rb : impl_->rigidbodies) rb->world_ = nullptr;
+}
+
+void PhysicsWorld::Attach(Collider& collider) {
+  if (collider.body_) return;
+  auto owned = std::make_unique<PhysicsBody>();
+  PhysicsBody& b = *owned;
+  b.collider = &collider;
+  b.id = impl_->nextId++;
+  b.index = impl_->bodies.size();
+  b.isController = dynamic_cast<CharacterController*>(&collider) != nullptr;
+  b.object.setUserPointer(&b);
+  impl_->bodies.push_back(std::move(owned));
+  collider.world_ = this;
+  collider.body_ = &b;
+  Sync(b);
+}
+
+void PhysicsWorld::Detach(Collider& collider, bool sendLeaves) {
+  PhysicsBody* b = collider.body_;
+  if (!b) return;
+  Remove(*b, sendLeaves);
+  for (auto& p : impl_->changes)
+    if (p.a == b || p.b == b) p.a = p.b = nullptr;
+  collider.world_ = nullptr;
+  collider.body_ = nullptr;
+  auto& bodies = impl_->bodies;
+  const size_t at = b->index;
+  std::swap(bodies[at], bodies.back());
+  bodies[at]->index = at;
+  bodies.pop_back();
+}
+
+void PhysicsWorld::Attach(Rigidbody& body) {
+  if (body.world_) return;
+  body.world_ = this;
+  impl_->rigidbodies.push_back(&body);
+}
+
+void PhysicsWorld::Detach(Rigidbody& body) {
+  auto& list = impl_->rigidbodies;
+  list.erase(std::remove(list.begin(), list.end(), &body), list.end());
+  body.world_ = nullptr;
+}
+
+void PhysicsWorld::Remove(PhysicsBody& b, bool sendLeaves) {
+  if (!b.inWorld) return;
+  EndPairsOf(b, sendLeaves);
+  Unlink(b);
+  b.hasPrevious = false;
+}
+
+void PhysicsWorld::Unlink(PhysicsBody& b) {
+  if (!b.inWorld) return;
+  impl_->world.removeCollisionObject(&b.object);
+  b.inWorld = false;
+}
+
+void PhysicsWorld::EndPairsOf(PhysicsBody& b, bool sendLeaves) {
+  auto& overlaps = impl_->overlaps;
+  // Take them out first: a leave's callback must find the world consistent.
+  std::vector<TriggerPair> ended;
+  overlaps.erase(std::remove_if(overlaps.begin(), overlaps.end(),
+                                [&](const TriggerPair& p) {
+                                  if (p.a != &b && p.b != &b) return false;
+                                  ended.push_back(p);
+                                  return true;
+                                }),
+                 overlaps.end());
+  if (!sendLeaves) return;
+  for (auto& p : ended) {
+    Deliver(*p.a->collider, *p.b->collider, false);
+    Deliver(*p.b->collider, *p.a->collider, false);
+  }
+}
+
+bool PhysicsWorld::Sync(PhysicsBody& b) {
+  Collider& c = *b.collider;
+  if (!c.IsActiveAndEnabled()) {
+    Remove(b, true);
+    return false;
+  }
+  const Transform& t = c.GameObject().GetTransform();
+  const Vec3 scale = t.LossyScale();
+  const ColliderShape s = c.Shape();
+
+  // The shape, rebuilt only when what it is made from changed.
+  Vec3 dims{0, 0, 0};
+  switch (s.kind) {
+    case ColliderShape::EKind::Box: dims = glm::abs(s.size * scale); break;
+    case ColliderShape::EKind::Sphere: dims.x = s.radius * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)}); break;
+    case ColliderShape::EKind::Capsule: {
+      const int u = (s.axis + 1) % 3, v = (s.axis + 2) % 3;
+      dims.x = s.radius * MaxAbs(scale[u], scale[v]);
+      dims.y = std::max(s.height * std::fabs(scale[s.axis]), 2 * dims.x);
+      break;
+    }
+    case ColliderShape::EKind::Mesh: dims = scale; break;
+  }
+  const bool meshChanged = s.kind == ColliderShape::EKind::Mesh &&
+                           (b.meshSource != *s.vertices || b.meshIndices != *s.indices);
+  if (!b.shape || s.kind != b.kind || dims != b.dims || s.axis != b.axis || meshChanged) {
+    // Out and back in with the new shape; its overlaps stand until the next test.
+    Unlink(b);
+    b.kind = s.kind;
+    b.dims = dims;
+    b.axis = s.axis;
+    b.shape.reset();
+    switch (s.kind) {
+      case ColliderShape::EKind::Box: {
+        auto box = std::make_unique<btBoxShape>(ToBt(dims * 0.5f));
+        // The margin sits inside the box; keep it inside thin ones too.
+        box->setMargin(std::min(btScalar(0.04), btScalar(0.25) * std::max(1e-4f, std::min({dims.x, dims.y, dims.z}))));
+        b.shape = std::move(box);
+        break;
+      }
+      case ColliderShape::EKind::Sphere: b.shape = std::make_unique<btSphereShape>(dims.x); break;
+      case ColliderShape::EKind::Capsule: {
+        const float r = dims.x, cylinder = dims.y - 2 * r;
+        if (s.axis == 0) b.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+        else if (s.axis == 2) b.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+        else b.shape = std::make_unique<btCapsuleShape>(r, cylinder);
+        break;
+      }
+      case ColliderShape::EKind::Mesh: {
+        b.meshSource = *s.vertices;
+        b.meshIndices = *s.indices;
+        b.meshInterface.reset();
+        const int n = static_cast<int>(b.meshSource.size());
+        const bool valid = !b.meshIndices.empty() && b.meshIndices.size() % 3 == 0 &&
+                           std::all_of(b.meshIndices.begin(), b.meshIndices.end(), [n](int i) { return i >= 0 && i < n; });
+        if (!valid) {
+          Log::Error("MeshCollider on '" + c.GameObject().Name() + "' has no valid triangles; it stays out of the world");
+          break;
+        }
+        b.meshVertices.clear();
+        for (const Vec3& p : b.meshSource)
+          for (int k = 0; k < 3; ++k) b.meshVertices.push_back(p[k] * scale[k]);
+        b.meshInterface = std::make_unique<btTriangleIndexVertexArray>(
+            static_cast<int>(b.meshIndices.size() / 3), b.meshIndices.data(), 3 * static_cast<int>(sizeof(int)), n,
+            b.meshVertices.data(), 3 * static_cast<int>(sizeof(float)));
+        b.shape = std::make_unique<btBvhTriangleMeshShape>(b.meshInterface.get(), true);
+        break;
+      }
+    }
+    b.object.setCollisionShape(b.shape.get());
+  }
+  if (!b.shape) {
+    Remove(b, true);
+    return false;
+  }
+
+  // Controllers stay upright; other shapes turn with their object.
+  const Vec3 pos = t.TransformPoint(c.center);
+  const Quat rot = b.isController ? Identity() : t.Rotation();
+  const btTransform pose(btQuaternion(rot.x, rot.y, rot.z, rot.w), ToBt(pos));
+
+  b.rigidbody = b.isController ? nullptr : c.AttachedRigidbody();
+  b.moves = b.isController || b.rigidbody;
+  b.owner = b.rigidbody ? static_cast<const void*>(b.rigidbody) : &c.GameObject();
+  const bool trigger = c.isTrigger && !b.isController;
+  if (trigger != b.isTrigger) Unlink(b);  // the pair filter must see the new kind
+  b.isTrigger = trigger;
+
+  if (!b.inWorld) {
+    b.object.setWorldTransform(pose);
+    impl_->world.addCollisionObject(&b.object);
+    b.inWorld = true;
+  } else if (!(pose == b.object.getWorldTransform())) {
+    b.object.setWorldTransform(pose);
+    impl_->world.updateSingleAabb(&b.object);
+  }
+  return true;
+}
+
+void PhysicsWorld::FixedStep(Engine&, float dt) {
+  impl_->lastDt = dt;
+  for (size_t i = 0; i < impl_->rigidbodies.size(); ++i) {
+    Rigidbody& rb = *impl_->rigidbodies[i];
+    if (rb.isKinematic || !rb.IsActiveAndEnabled()) continue;
+    if (rb.useGravity) rb.velocity += gravity_ * dt;
+    Transform& t = rb.GetTransform();
+    t.SetPosition(t.Position() + rb.velocity * dt);
+  }
+  for (size_t i = 0; i < impl_->bodies.size(); ++i) Sync(*impl_->bodies[i]);
+  FindOverlaps();
+  SendChanges();
+  for (auto& b : impl_->bodies) {
+    b->previous = b->object.getWorldTransform();
+    b->hasPrevious = b->inWorld;
+  }
+}
+
+void PhysicsWorld::FindOverlaps() {
+  auto& found = impl_->found;
+  found.clear();
+  impl_->world.computeOverlappingPairs();
+  btBroadphasePairArray& pairs = impl_->broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+  for (int i = 0; i < pairs.size(); ++i) {
+    auto* oa = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+    auto* ob = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+    PhysicsBody* a = BodyOf(oa);
+    PhysicsBody* b = BodyOf(ob);
+    if (!Pairable(*a, *b)) continue;
+    const btBroadphaseProxy* pa = oa->getBroadphaseHandle();
+    const btBroadphaseProxy* pb = ob->getBroadphaseHandle();
+    // The cache drops pairs lazily; skip those whose boxes parted.
+    if (!TestAabbAgainstAabb2(pa->m_aabbMin, pa->m_aabbMax, pb->m_aabbMin, pb->m_aabbMax)) continue;
+    ContactFound contact;
+    impl_->world.contactPairTest(oa, ob, contact);
+    if (contact.touching) found.push_back(MakePair(a, b));
+  }
+  for (auto& b : impl_->bodies)
+    if (b->inWorld && b->rigidbody && b->hasPrevious) SweepOverlaps(*b);
+  std::sort(found.begin(), found.end());
+  found.erase(std::unique(found.begin(), found.end(), [](auto& x, auto& y) { return x.key == y.key; }), found.end());
+}
+
+void PhysicsWorld::SweepOverlaps(PhysicsBody& b) {
+  if (!b.shape->isConvex()) return;
+  const Rigidbody& rb = *b.rigidbody;
+  const btTransform& to = b.object.getWorldTransform();
+  const float moved = (to.getOrigin() - b.previous.getOrigin()).length();
+  // Only flight is swept: at rest the overlap test sees everything, and a
+  // teleport must not touch what lies between its two places.
+  if (moved == 0 || rb.isKinematic || moved > rb.velocity.length() * impl_->lastDt * 1.01f + 1e-4f) return;
+  thread_local std::vector<PhysicsBody*> hits;
+  hits.clear();
+  PathHits callback(b, hits);
+  impl_->world.convexSweepTest(static_cast<btConvexShape*>(b.shape.get()), b.previous, to, callback);
+  for (PhysicsBody* other : hits) impl_->found.push_back(MakePair(&b, other));
+}
+
+void PhysicsWorld::SendChanges() {
+  auto& changes = impl_->changes;
+  auto& overlaps = impl_->overlaps;
+  auto& found = impl_->found;
+  changes.clear();
+  // Both lists are sorted by key: one walk finds what ended and what began.
+  size_t i = 0, j = 0;
+  while (i < overlaps.size() || j < found.size()) {
+    if (j == found.size() || (i < overlaps.size() && overlaps[i].key < found[j].key)) {
+      changes.push_back(overlaps[i++]);
+      changes.back().enter = false;
+    } else if (i == overlaps.size() || found[j].key < overlaps[i].key) {
+      changes.push_back(found[j++]);
+      changes.back().enter = true;
+    } else {
+      ++i;
+      ++j;
+    }
+  }
+  overlaps.swap(found);
+  // Leaves first, so a volume hears a body go before a new one comes.
+  std::stable_partition(changes.begin(), changes.end(), [](const TriggerPair& p) { return !p.enter; });
+  for (size_t k = 0; k < changes.size(); ++k) {
+    for (int side = 0; side < 2; ++side) {
+      const TriggerPair p = changes[k];  // a callback may clear it
+      if (!p.a || !p.b) break;
+      if (side == 0) Deliver(*p.a->collider, *p.b->collider, p.enter);
+      else Deliver(*p.b->collider, *p.a->collider, p.enter);
+    }
+  }
+  changes.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Math.h"
+#include "engine/physics/CharacterController.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+struct PhysicsBody;
+
+// The collision world, one per engine: engine.System<PhysicsWorld>().
+// Colliders and rigid bodies join it when they start.
+//
+// Each physics step (after every FixedUpdate):
+//  1. rigid bodies that are not kinematic gain gravity (if they use it) and
+//     move by their velocity;
+//  2. every collider takes its object's world pose and scale; colliders
+//     whose object went inactive, or which were disabled, leave the world,
+//     and come back when active and enabled again;
+//  3. trigger overlaps are compared with the previous step's: OnTriggerEnter
+//     and OnTriggerExit go to the active components of both objects (and of
+//     the object of an attached rigid body), each given the other collider.
+//
+// Triggers. A pair counts when at least one side is a trigger and at least
+// one side moves (a character controller, or a collider attached to a
+// rigid body); colliders of one object, or of one rigid body, never pair.
+// Rigid-body colliders are swept from their last pose, so a fast projectile
+// cannot pass through a thin volume unseen.
+//
+// Ending an overlap by leaving. When a collider leaves the world while it
+// overlaps (its object deactivated or destroyed, the collider disabled) the
+// overlap ends with a leave: OnTriggerExit is sent to the active components
+// of both objects; a deactivated object's components are not active and so
+// hear nothing, a destroyed one's components are still alive in OnDestroy
+// and do hear it. Deactivation and disabling are noticed at the next
+// physics step, destruction at once. Enter and leave stay paired this way.
+class PhysicsWorld final : public EngineSystem {
+ public:
+  PhysicsWorld();
+  ~PhysicsWorld() override;
+
+  // After the other systems, so that poses they set this step are seen.
+  int Order() const override { return 100; }
+  void FixedStep(Engine& engine, float dt) override;
+
+  Vec3 Gravity() const { return gravity_; }
+  void SetGravity(Vec3 gravity) { gravity_ = gravity; }
+
+  // Used by the components themselves.
+  void Attach(Collider& collider);
+  void Detach(Collider& collider, bool sendLeaves);
+  void Attach(Rigidbody& body);
+  void Detach(Rigidbody& body);
+  ECollisionFlags MoveController(CharacterController& controller, Vec3 motion);
+
+  struct Impl;
+
+ private:
+  // Brings a body's Bullet state up to its collider; false if it is out.
+  bool Sync(PhysicsBody& body);
+  void Remove(PhysicsBody& body, bool sendLeaves);
+  void Unlink(PhysicsBody& body);
+  void EndPairsOf(PhysicsBody& body, bool sendLeaves);
+  void FindOverlaps();
+  void SweepOverlaps(PhysicsBody& body);
+  void SendChanges();
+
+  std::unique_ptr<Impl> impl_;
+  Vec3 gravity_{0, -9.81f, 0};
+};
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+// The physics step that soldiers and dwarves share; they differ only in how
+// they animate, which each kind supplies through PlayDeath, PlayAttack,
+// PlayRun, PlayCombatIdle and IsAttack.
+#include "engine/core/Engine.h"
+#include "engine/physics/CharacterController.h"
+#include "game/controller/CanvasUI.h"
+#include "game/controller/Targets.h"
+#include "game/units/UnitMotion.h"
+
+namespace hammerhold {
+
+inline constexpr float kAllyDestroyDelay = 5;
+
+template <class Unit>
+void AllyStep(Unit& unit) {
+  IPlayer& self = unit;
+  engine::CharacterController& controller = *self.characterController;
+  FallIfAirborne(controller);
+  if (self.energy <= 0) return;
+
+  if (self.damage > 0) {
+    self.energy -= self.damage;
+    self.damage = 0;
+    if (self.energy <= 0) {
+      unit.PlayDeath();
+      self.canvasUI->RemoveFromPlayerList(&self);
+      controller.SetEnabled(false);
+      unit.GetEngine().Destroy(&unit.GameObject(), kAllyDestroyDelay);
+      return;
+    }
+  }
+
+  const std::optional<TargetEnemy> target = self.canvasUI->FindTargetEnemy(unit.GameObject());
+  if (!target) {
+    unit.PlayCombatIdle();
+    return;
+  }
+  if (unit.IsAttack()) return;  // no turning or moving mid-swing
+  FaceTowards(unit.GetTransform(), target->x(), target->z());
+  if (target->distance < kMeleeDistance) {
+    unit.PlayAttack();
+    return;
+  }
+  controller.Move(unit.GetTransform().Forward() * (kRunSpeed * unit.GetEngine().time.FixedDeltaTime()));
+  unit.PlayRun();
+}
+
+}  // namespace hammerhold

@@ -1,0 +1,21 @@
+#include "game/units/DwarfWeapon.h"
+
+#include "engine/core/FieldRegistry.h"
+#include "engine/physics/Collider.h"
+#include "game/units/EnemyWarrior.h"
+#include "game/units/Monster.h"
+
+namespace hammerhold {
+
+HH_REGISTER_COMPONENT(DwarfWeapon) { t.Field("dwarf", &DwarfWeapon::dwarf); }
+
+// No test of the owner's health: the axe still bites while its dwarf lies dying.
+void DwarfWeapon::OnTriggerEnter(engine::Collider& other) {
+  Dwarf* owner = dwarf.Get();
+  if (!owner) return;
+  engine::SceneObject& hit = other.GameObject();
+  if (auto* monster = hit.GetComponent<Monster>()) monster->Damage(owner->power);
+  else if (auto* warrior = hit.GetComponent<EnemyWarrior>()) warrior->Damage(owner->power);
+}
+
+}  // namespace hammerhold

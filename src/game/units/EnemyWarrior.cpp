@@ -1,0 +1,119 @@
+#include "game/units/EnemyWarrior.h"
+
+#include "engine/anim/Animation.h"
+#include "engine/core/Engine.h"
+#include "engine/core/FieldRegistry.h"
+#include "engine/physics/CharacterController.h"
+#include "game/controller/CanvasUI.h"
+#include "game/controller/Targets.h"
+#include "game/units/EnemyArrow.h"
+#include "game/units/IPlayer.h"
+#include "game/units/ShootArrow.h"
+#include "game/units/UnitMotion.h"
+
+namespace hammerhold {
+
+HH_REGISTER_COMPONENT(EnemyWarrior) {
+  t.Field("idleAnim", &EnemyWarrior::idleAnim)
+      .Field("moveAnim", &EnemyWarrior::moveAnim)
+      .Field("runAnim", &EnemyWarrior::runAnim)
+      .Field("attackAnim1", &EnemyWarrior::attackAnim1)
+      .Field("attackAnim2", &EnemyWarrior::attackAnim2)
+      .Field("deathA", &EnemyWarrior::deathA)
+      .Field("deathB", &EnemyWarrior::deathB)
+      .Field("combatWalkAnim", &EnemyWarrior::combatWalkAnim)
+      .Field("damageAnim", &EnemyWarrior::damageAnim)
+      .Field("arrowAnim", &EnemyWarrior::arrowAnim)
+      .Field("combatIdle", &EnemyWarrior::combatIdle)
+      .Field("energy", &EnemyWarrior::energy)
+      .Field("power", &EnemyWarrior::power)
+      .Field("canvasUI", &EnemyWarrior::canvasUI)
+      .Field("arrow", &EnemyWarrior::arrow)
+      .Field("enemyWarriorType", &EnemyWarrior::enemyWarriorType);
+}
+
+namespace {
+constexpr float kDestroyDelay = 3;
+constexpr float kWalkSpeed = 2;      // advancing with nobody in range
+constexpr float kBowDistance = 20;   // archers shoot at targets closer than this
+constexpr double kReleaseFrom = 0.4;  // part of the bow clip where the arrow may leave
+constexpr double kReleaseUntil = 0.8;
+}  // namespace
+
+void EnemyWarrior::Start() {
+  anim = &OwnComponent<engine::Animation>(*this);
+  characterController = &OwnComponent<engine::CharacterController>(*this);
+  RequireController(*this, canvasUI.Get()).AddToEnemyList(this);
+}
+
+void EnemyWarrior::FixedUpdate() {
+  engine::Engine& engine = GetEngine();
+  const float dt = engine.time.FixedDeltaTime();
+  FallIfAirborne(*characterController);
+  if (energy <= 0) return;
+
+  if (damage > 0) {
+    energy -= damage;
+    damage = 0;
+    if (energy <= 0) {
+      canvasUI->RemoveFromEnemyList(this);
+      anim->Play(deathA);
+      engine.Destroy(&GameObject(), kDestroyDelay);
+      characterController->SetEnabled(false);
+      return;
+    }
+  }
+
+  if (isBeginArrowAnim) {
+    anim->CrossFade(arrowAnim);
+    isBeginArrowAnim = false;
+  }
+  ReleaseArrowOnCue();
+
+  const std::optional<TargetPlayer> target = canvasUI->FindTargetPlayer(GameObject());
+  if (!target) {
+    characterController->Move(GetTransform().Forward() * (kWalkSpeed * dt));
+    anim->Play(combatWalkAnim);
+    return;
+  }
+  if (IsAttack()) return;  // no turning or moving mid-swing
+  const engine::Vec3 at = target->player->GetTransform().Position();
+  FaceTowards(GetTransform(), at.x, at.z);
+  if (target->distance < kMeleeDistance) {
+    anim->Play(attackAnim1);
+    return;
+  }
+  if (enemyWarriorType == EEnemyWarriorType::Archer && target->distance < kBowDistance) {
+    isBeginArrowAnim = true;  // the next step starts or carries on the bow clip
+    return;
+  }
+  characterController->Move(GetTransform().Forward() * (kRunSpeed * dt));
+  anim->Play(runAnim);
+}
+
+// One arrow per bow clip, in the window [0.4, 0.8) of its normalised time.
+void EnemyWarrior::ReleaseArrowOnCue() {
+  if (!anim->IsPlaying(arrowAnim)) {
+    isFireArrow = false;
+    return;
+  }
+  const double t = anim->State(arrowAnim)->NormalizedTime();
+  if (!isFireArrow && t >= kReleaseFrom && t < kReleaseUntil) {
+    FireArrow();
+    isFireArrow = true;
+  } else if (t >= kReleaseUntil) {
+    isFireArrow = false;
+  }
+}
+
+bool EnemyWarrior::IsAttack() const { return anim->IsPlaying(attackAnim1) || anim->IsPlaying(attackAnim2); }
+
+void EnemyWarrior::Fire() {
+  if (!IsAttack()) isBeginArrowAnim = true;
+}
+
+void EnemyWarrior::FireArrow() {
+  if (EnemyArrow* templateArrow = arrow.Get()) ShootArrow(templateArrow->GameObject());
+}
+
+}  // namespace hammerhold

@@ -1,0 +1,17 @@
+#include "game/units/EnemyWeapon.h"
+
+#include "engine/core/FieldRegistry.h"
+#include "engine/physics/Collider.h"
+#include "game/units/IPlayer.h"
+
+namespace hammerhold {
+
+HH_REGISTER_COMPONENT(EnemyWeapon) { t.Field("enemyWarrior", &EnemyWeapon::enemyWarrior); }
+
+void EnemyWeapon::OnTriggerEnter(engine::Collider& other) {
+  EnemyWarrior* owner = enemyWarrior.Get();
+  if (!owner) return;
+  if (auto* ally = other.GameObject().GetComponent<IPlayer>()) ally->Damage(owner->power);
+}
+
+}  // namespace hammerhold

@@ -1,0 +1,55 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class Animation;
+class CharacterController;
+class Collider;
+}  // namespace engine
+
+namespace hammerhold {
+
+class CanvasUI;
+class MissionCube;
+
+// Base of every allied unit: the hero, soldiers and dwarves. Hits only add
+// to `damage`; each unit applies the sum in its own next physics step.
+class IPlayer : public engine::Component {
+  template <class Unit>
+  friend void AllyStep(Unit& unit);
+
+ protected:
+  engine::Ref<engine::CharacterController> characterController;  // taken at start by each kind
+  engine::Ref<engine::Animation> anim;                           // clip player of the kinds that use clips
+
+ public:
+  // Clip or animator-state names, set on the templates.
+  std::string idleAnim;
+  std::string moveAnim;
+  std::string runAnim;
+  std::string attackAnimA;
+  std::string attackAnimB;
+  std::string deathAnimA;
+  std::string deathkAnimB;
+  std::string arrowAnim;
+  std::string damageAnim;
+  std::string combatIdle;
+  float energy = 100;
+  float power = 10;  // one hit of the unit's melee weapon
+  engine::Ref<CanvasUI> canvasUI;
+
+ private:
+  engine::Ref<MissionCube> missionCube;  // set only on a mission cube's recruits
+
+ protected:
+  float damage = 0;  // received since the unit's last own physics step
+
+ public:
+  void Damage(float damage) { this->damage += damage; }
+  MissionCube* MissionCubeInfo() const { return missionCube.Get(); }
+};
+
+}  // namespace hammerhold

@@ -1,0 +1,79 @@
+#include "game/units/Monster.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/FieldRegistry.h"
+#include "engine/physics/CharacterController.h"
+#include "game/controller/CanvasUI.h"
+#include "game/controller/Targets.h"
+#include "game/units/IPlayer.h"
+#include "game/units/UnitMotion.h"
+
+namespace hammerhold {
+
+HH_REGISTER_COMPONENT(Monster) {
+  t.Field("canvasUI", &Monster::canvasUI)
+      .Field("speed", &Monster::speed)
+      .Field("energy", &Monster::energy)
+      .Field("monsterType", &Monster::monsterType)
+      .Field("getHit", &Monster::getHit)
+      .Field("attack", &Monster::attack)
+      .Field("dead", &Monster::dead)
+      .Field("idle", &Monster::idle)
+      .Field("run", &Monster::run);
+}
+
+namespace {
+constexpr float kDestroyDelay = 5;
+constexpr float kSpeedJitter = 3;  // running speed is drawn from [speed, speed + 3]
+}  // namespace
+
+void Monster::Start() {
+  animator = &OwnComponent<engine::Animator>(*this);
+  characterController = &OwnComponent<engine::CharacterController>(*this);
+  RequireController(*this, canvasUI.Get()).AddToMonsterList(this);
+}
+
+void Monster::FixedUpdate() {
+  if (energy <= 0) return;  // a dead monster does not even fall
+  FallIfAirborne(*characterController);
+
+  const std::string state = animator->CurrentState().name;
+  if (state == getHit) return;  // stunned: hits keep adding up meanwhile
+
+  if (damage > 0) {
+    energy -= damage;
+    damage = 0;
+    if (energy > 0) {
+      animator->Play(getHit);
+      return;
+    }
+    animator->Play(dead);
+    canvasUI->RemoveFromMonsterList(this);
+    characterController->SetEnabled(false);
+    GetEngine().Destroy(&GameObject(), kDestroyDelay);
+    return;
+  }
+
+  const std::optional<TargetPlayer> target = canvasUI->FindTargetPlayer(GameObject());
+  if (!target) {
+    animator->Play(idle);
+    return;
+  }
+  if (state == attack) return;  // no turning or moving mid-attack
+  const engine::Vec3 at = target->player->GetTransform().Position();
+  FaceTowards(GetTransform(), at.x, at.z);
+  if (target->distance < kMeleeDistance) {
+    animator->Play(attack);
+    return;
+  }
+  engine::Engine& engine = GetEngine();
+  const float v = engine.random.Range(speed, speed + kSpeedJitter);
+  // Frame time, read inside the physics step, where it is the fixed step.
+  characterController->Move(GetTransform().Forward() * (engine.time.DeltaTime() * v));
+  animator->Play(run);
+}
+
+bool Monster::IsHit() const { return animator->CurrentState().name == getHit; }
+
+}  // namespace hammerhold

@@ -1,0 +1,49 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "game/units/EMonsterType.h"
+
+namespace engine {
+class Animator;
+class CharacterController;
+}  // namespace engine
+
+namespace hammerhold {
+
+class CanvasUI;
+
+// A cockroach or an arachnid: idles until an allied unit comes within range,
+// then runs at it and attacks; every hit that leaves it alive stuns it.
+class Monster : public engine::Component {
+ public:
+  engine::Ref<CanvasUI> canvasUI;
+  float speed = 6;  // lower bound of the running speed
+  float energy = 100;
+  EMonsterType monsterType = EMonsterType::Cockroach;
+
+ private:
+  engine::Ref<engine::Animator> animator;
+  engine::Ref<engine::CharacterController> characterController;
+
+ public:
+  // Animator state names, set on the templates.
+  std::string getHit;
+  std::string attack;
+  std::string dead;
+  std::string idle;
+  std::string run;
+
+ private:
+  float damage = 0;
+
+ public:
+  void Start() override;
+  void FixedUpdate() override;
+
+  void Damage(float damage) { this->damage += damage; }
+  bool IsHit() const;
+};
+
+}  // namespace hammerhold

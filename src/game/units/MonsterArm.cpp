@@ -1,0 +1,18 @@
+#include "game/units/MonsterArm.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/FieldRegistry.h"
+#include "engine/physics/Collider.h"
+#include "game/units/BasePlayer.h"
+
+namespace hammerhold {
+
+HH_REGISTER_COMPONENT(MonsterArm) { t.Field("monster", &MonsterArm::monster); }
+
+void MonsterArm::OnTriggerEnter(engine::Collider& other) {
+  Monster* owner = monster.Get();
+  if (!owner || owner->energy <= 0) return;
+  if (auto* ally = other.GameObject().GetComponent<BasePlayer>()) ally->Damage(GetEngine().random.Range(18.0f, 24.0f));
+}
+
+}  // namespace hammerhold

@@ -1,0 +1,16 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "game/units/Monster.h"
+
+namespace hammerhold {
+
+// A monster's claw: hurts the hero and soldiers (not dwarves) while the
+// monster lives.
+class MonsterArm : public engine::Component {
+ public:
+  engine::Ref<Monster> monster;
+  void OnTriggerEnter(engine::Collider& other) override;
+};
+
+}  // namespace hammerhold

@@ -1,0 +1,27 @@
+#include "game/units/MyPlayer.h"
+
+#include "engine/anim/Animation.h"
+#include "engine/core/FieldRegistry.h"
+#include "game/units/AllyStep.h"
+#include "game/units/UnitFields.h"
+
+namespace hammerhold {
+
+HH_REGISTER_COMPONENT(MyPlayer) { DescribeBasePlayer(t); }
+
+void MyPlayer::Start() {
+  characterController = &OwnComponent<engine::CharacterController>(*this);
+  anim = &OwnComponent<engine::Animation>(*this);
+  RequireController(*this, canvasUI.Get()).AddToPlayerList(this);
+}
+
+void MyPlayer::FixedUpdate() { AllyStep(*this); }
+
+bool MyPlayer::IsAttack() const { return anim->IsPlaying(attackAnimA) || anim->IsPlaying(attackAnimB); }
+
+void MyPlayer::PlayDeath() { anim->Play(deathAnimA); }
+void MyPlayer::PlayAttack() { anim->Play(attackAnimA); }
+void MyPlayer::PlayRun() { anim->Play(runAnim); }
+void MyPlayer::PlayCombatIdle() { anim->Play(combatIdle); }
+
+}  // namespace hammerhold

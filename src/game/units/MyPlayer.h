@@ -1,0 +1,24 @@
+#pragma once
+#include "game/units/BasePlayer.h"
+
+namespace hammerhold {
+
+// An allied soldier (elf light or heavy infantry, human heavy cavalry): runs
+// to the nearest orc or monster within range and fights it; clips by name.
+class MyPlayer : public BasePlayer {
+ public:
+  void Start() override;
+  void FixedUpdate() override;
+
+  bool IsAttack() const;
+
+ private:
+  template <class Unit>
+  friend void AllyStep(Unit& unit);
+  void PlayDeath();
+  void PlayAttack();
+  void PlayRun();
+  void PlayCombatIdle();
+};
+
+}  // namespace hammerhold

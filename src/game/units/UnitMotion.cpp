@@ -1,0 +1,27 @@
+#include "game/units/UnitMotion.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace hammerhold {
+
+void FallIfAirborne(engine::CharacterController& controller) {
+  if (controller.isGrounded) return;
+  engine::Engine& engine = controller.GetEngine();
+  controller.Move(engine.System<engine::PhysicsWorld>().Gravity() * 3.0f * engine.time.FixedDeltaTime());
+}
+
+void FaceTowards(engine::Transform& transform, float x, float z) {
+  const engine::Vec3 own = transform.Position();
+  transform.LookAlong(engine::Vec3(x - own.x, 0, z - own.z), engine::kUp);
+}
+
+CanvasUI& RequireController(engine::Component& unit, CanvasUI* canvasUI) {
+  if (canvasUI) return *canvasUI;
+  unit.SetEnabled(false);
+  throw std::logic_error("unit '" + unit.GameObject().Name() + "' has no game controller");
+}
+
+}  // namespace hammerhold
