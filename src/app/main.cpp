@@ -13,7 +13,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/FieldRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Desktop.h"
 #include "game/controller/BuildScenes.h"
+#include "Screenshot.h"
 
 namespace {
 
@@ -23,12 +25,14 @@ constexpr const char* kExitCodes =
     "  1  the game failed while running (the log says why)\n"
     "  2  bad command line or unreadable input";
 
-int Play(const engine::EngineSettings& settings, std::optional<uint32_t> seed) {
+int Play(const engine::EngineSettings& settings, std::optional<uint32_t> seed, const ScreenshotOptions& shot) {
   engine::Log::OpenFile(settings.dataFolder / "hammerhold.log");
   engine::Engine game(settings);
   if (seed) game.random.Seed(*seed);
   game.SetBuildScenes(hammerhold::BuildScenes());
   game.LoadScene(0);
+  if (shot.Requested()) return TakeScreenshot(game, shot);
+  if (!settings.headless) engine::AttachDesktop(game, {});
   engine::RealClock clock;
   const auto frame = std::chrono::duration<double>(engine::SimulatedClock::kFrameTime);
   while (!game.QuitRequested()) {
@@ -54,6 +58,8 @@ int main(int argc, char** argv) {
   app.add_option("--data-dir", dataDir, "Folder for saves and the log (default $XDG_DATA_HOME/hammerhold)");
   app.add_option("--lang", lang, "Language of the game's texts, as a locale (tr... is Turkish, else English)");
   app.add_option("--seed", seed, "Seed of the engine's random generator");
+  ScreenshotOptions shot;
+  AddScreenshotOptions(app, shot);
 
   try {
     app.parse(argc, argv);
@@ -67,7 +73,7 @@ int main(int argc, char** argv) {
   engine::SetSystemLanguage(engine::DetectSystemLanguage(lang));
   settings.headless = headless;
   try {
-    return Play(settings, seed);
+    return Play(settings, seed, shot);
   } catch (const engine::SceneError& e) {
     std::cerr << "hammerhold: " << e.what() << "\n";
     return 2;

@@ -38,6 +38,12 @@ const FieldInfo* TypeInfo::FindField(std::string_view field) const {
   return nullptr;
 }
 
+const MethodInfo* TypeInfo::FindMethod(std::string_view method) const {
+  for (auto& m : methods)
+    if (m.name == method) return &m;
+  return nullptr;
+}
+
 std::unique_ptr<Component> TypeInfo::Create() const {
   auto c = create();
   c->type_ = this;

@@ -203,11 +203,20 @@ struct FieldInfo {
   std::function<Json(const Component&)> write;
 };
 
+struct MethodInfo {
+  std::string name;
+  std::function<void(Component&)> invoke;
+};
+
 struct TypeInfo {
   std::string name;
   std::type_index type = typeid(void);
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
+  // Parameterless methods that scenes may name, e.g. as a button's click.
+  std::vector<MethodInfo> methods;
+
+  const MethodInfo* FindMethod(std::string_view method) const;
 
   const FieldInfo* FindField(std::string_view field) const;
   std::unique_ptr<Component> Create() const;
@@ -233,6 +242,13 @@ class TypeBuilder {
           FieldCodec<F>::Copy(static_cast<const C&>(src).*member, static_cast<C&>(dst).*member, map);
         },
         [member](const Component& c) { return FieldCodec<F>::Write(static_cast<const C&>(c).*member); }});
+    return *this;
+  }
+
+  template <class B>
+    requires std::derived_from<C, B>
+  TypeBuilder& Method(std::string name, void (B::*method)()) {
+    info_.methods.push_back(MethodInfo{std::move(name), [method](Component& c) { (static_cast<C&>(c).*method)(); }});
     return *this;
   }
 

@@ -17,7 +17,7 @@ void AttachDesktop(Engine& engine, const WindowOptions& options) {
   engine.AddSystem(std::make_unique<DesktopSystem>(window));
 }
 
-Image CaptureFrame(Engine& engine, double realSeconds) {
+Bitmap CaptureFrame(Engine& engine, double realSeconds) {
   auto* desktop = engine.FindSystem<DesktopSystem>();
   if (!desktop) throw std::logic_error("CaptureFrame: no desktop is attached");
   desktop->CaptureNextFrame();

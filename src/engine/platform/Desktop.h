@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/platform/Window.h"
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 namespace engine {
 
@@ -13,6 +13,6 @@ void AttachDesktop(Engine& engine, const WindowOptions& options);
 
 // Runs one more frame of realSeconds and returns what the GL renderer drew.
 // Throws std::logic_error when no desktop is attached.
-Image CaptureFrame(Engine& engine, double realSeconds);
+Bitmap CaptureFrame(Engine& engine, double realSeconds);
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/EventSystem.h"
 
 namespace engine {
 
@@ -12,6 +13,10 @@ void DesktopSystem::ProcessInput(Engine& engine) {
   const auto now = std::chrono::steady_clock::now();
   overlay_.RecordFrame(std::chrono::duration<double>(now - lastFrame_).count());
   lastFrame_ = now;
+  const auto [ww, wh] = window_->Size();
+  const auto [dw, dh] = window_->DrawableSize();
+  input_.SetScreen(Vec2(ww, wh), Vec2(dw, dh));
+  engine.System<EventSystem>().SetScreenSize(Vec2(dw, dh));
   SDL_Event event;
   while (SDL_PollEvent(&event)) Handle(engine, event);
 }
@@ -36,6 +41,7 @@ void DesktopSystem::Handle(Engine& engine, const SDL_Event& event) {
       break;
   }
   if (overlay_.ProcessEvent(event)) return;
+  input_.Translate(engine, event);
 }
 
 void DesktopSystem::Render(Engine& engine) {

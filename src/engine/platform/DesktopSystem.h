@@ -8,17 +8,19 @@
 
 #include "engine/core/EngineSystem.h"
 #include "engine/platform/DevOverlay.h"
+#include "engine/platform/SdlInput.h"
 #include "engine/platform/Window.h"
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 namespace engine {
 
-// Pumps SDL's events at the start of a frame and presents the frame after
+// Pumps SDL's events into engine input at the start of a frame and presents the frame after
 // the renderer has drawn it (with the overlay on top).
 class DesktopSystem final : public EngineSystem {
  public:
   static constexpr int kOrder = 200;
   explicit DesktopSystem(std::shared_ptr<Window> window);
+  ~DesktopSystem() override { input_.CloseGamepads(); }
 
   int Order() const override { return kOrder; }
   void ProcessInput(Engine& engine) override;
@@ -28,15 +30,16 @@ class DesktopSystem final : public EngineSystem {
   DevOverlay& Overlay() { return overlay_; }
   // The next frame is read back before it is presented (without overlay).
   void CaptureNextFrame() { capture_ = true; }
-  std::optional<Image> TakeCapture() { return std::exchange(captured_, std::nullopt); }
+  std::optional<Bitmap> TakeCapture() { return std::exchange(captured_, std::nullopt); }
 
  private:
   void Handle(Engine& engine, const SDL_Event& event);
 
   std::shared_ptr<Window> window_;
   DevOverlay overlay_;
+  SdlInput input_;
   bool capture_ = false;
-  std::optional<Image> captured_;
+  std::optional<Bitmap> captured_;
   std::chrono::steady_clock::time_point lastFrame_ = std::chrono::steady_clock::now();
 };
 

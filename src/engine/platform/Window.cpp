@@ -19,6 +19,9 @@ void* CreateContext(SDL_Window* window, int profile, int major, int minor) {
 }  // namespace
 
 Window::Window(const WindowOptions& options) {
+  // Fingers are pointers of their own; SDL's mouse copies of them would double them.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
     throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);

@@ -11,7 +11,7 @@ namespace {
 
 constexpr GLuint kInstanceLocation = 3;  // model (4 columns), colour, emission, uv transform
 
-GLuint UploadTexture(const Image& image, GLuint id) {
+GLuint UploadTexture(const Bitmap& image, GLuint id) {
   if (!id) glGenTextures(1, &id);
   glBindTexture(GL_TEXTURE_2D, id);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
@@ -74,7 +74,7 @@ GlRenderer::GlRenderer(std::function<std::pair<int, int>()> drawableSize) : draw
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, color));
   glBindVertexArray(0);
 
-  Image white(1, 1);
+  Bitmap white(1, 1);
   std::fill(white.pixels.begin(), white.pixels.end(), 255);
   white_ = UploadTexture(white, 0);
 }
@@ -220,9 +220,9 @@ void GlRenderer::DrawUi(const RenderFrame& frame, TextureLibrary& textures) {
   glEnable(GL_DEPTH_TEST);
 }
 
-Image GlRenderer::ReadPixels() const {
+Bitmap GlRenderer::ReadPixels() const {
   const auto [w, h] = drawableSize_();
-  Image image(w, h);
+  Bitmap image(w, h);
   std::vector<uint8_t> rows(image.pixels.size());
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());

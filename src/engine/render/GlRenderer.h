@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/render/GlProgram.h"
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -25,7 +25,7 @@ class GlRenderer final : public Renderer {
   int Height() const override { return drawableSize_().second; }
   void Draw(const RenderFrame& frame, TextureLibrary& textures) override;
   // The frame just drawn, before it is presented.
-  Image ReadPixels() const;
+  Bitmap ReadPixels() const;
 
  private:
   struct MeshBuffers {

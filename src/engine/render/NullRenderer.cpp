@@ -12,7 +12,7 @@ void NullRenderer::Draw(const RenderFrame& frame, TextureLibrary&) {
   };
   for (const CameraView& v : frame.views) {
     commands_.push_back({ECommand::Clear});
-    if (v.sky && !v.clearDepthOnly) draw({ECommand::Sky, EMesh::Quad, -1, 1});
+    if (v.sky && !v.clearDepthOnly) draw({ECommand::Sky});
     for (const DrawBatch& b : frame.batches) draw({ECommand::Mesh, b.mesh, b.texture, b.instanceCount});
   }
   for (const UiRun& r : UiRuns(frame.ui)) draw({ECommand::Ui, EMesh::Quad, r.texture, r.count});

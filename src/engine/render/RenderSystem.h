@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/render/FontAtlas.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureLibrary.h"
@@ -10,6 +11,7 @@ namespace engine {
 
 // Phase 5: gathers what the active cameras see and the UI into a frame and
 // hands it to the attached renderer. Without a renderer it does nothing.
+// The renderer's size is the screen the UI lays out on.
 class RenderSystem final : public EngineSystem {
  public:
   static constexpr int kOrder = 100;
@@ -27,6 +29,7 @@ class RenderSystem final : public EngineSystem {
  private:
   std::unique_ptr<Renderer> renderer_;
   TextureLibrary textures_;
+  FontAtlas atlas_;
   RenderFrame frame_;
 };
 

@@ -35,14 +35,14 @@ const TextureLibrary::Entry* TextureLibrary::Find(const std::string& name) {
   return &it->second;
 }
 
-void TextureLibrary::Set(const std::string& name, Image image) {
+void TextureLibrary::Set(const std::string& name, Bitmap image) {
   Entry& e = entries_[name];
   e.image = std::move(image);
   ++e.version;
 }
 
-Image GenerateCloudTexture(int size, int seed) {
-  Image image(size, size);
+Bitmap GenerateCloudTexture(int size, int seed) {
+  Bitmap image(size, size);
   constexpr int kPeriod = 4;
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
@@ -59,8 +59,8 @@ Image GenerateCloudTexture(int size, int seed) {
   return image;
 }
 
-Image GenerateGroundTexture(int size, int seed) {
-  Image image(size, size);
+Bitmap GenerateGroundTexture(int size, int seed) {
+  Bitmap image(size, size);
   constexpr int kPeriod = 8;
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {

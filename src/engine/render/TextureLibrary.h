@@ -2,7 +2,7 @@
 #include <map>
 #include <string>
 
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 namespace engine {
 
@@ -12,20 +12,20 @@ namespace engine {
 class TextureLibrary {
  public:
   struct Entry {
-    Image image;
+    Bitmap image;
     int version = 0;
   };
 
   // nullptr for an unknown name.
   const Entry* Find(const std::string& name);
-  void Set(const std::string& name, Image image);
+  void Set(const std::string& name, Bitmap image);
 
  private:
   std::map<std::string, Entry> entries_;
 };
 
 // Tileable procedural noise.
-Image GenerateCloudTexture(int size, int seed = 7);
-Image GenerateGroundTexture(int size, int seed = 11);
+Bitmap GenerateCloudTexture(int size, int seed = 7);
+Bitmap GenerateGroundTexture(int size, int seed = 11);
 
 }  // namespace engine

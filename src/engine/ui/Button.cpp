@@ -8,6 +8,7 @@ HH_REGISTER_COMPONENT(Button) {
   t.Field("interactable", &Button::interactable);
   t.Field("pressedColor", &Button::pressedColor);
   t.Field("disabledColor", &Button::disabledColor);
+  t.Field("onClickCalls", &Button::onClickCalls);
 }
 
 void ButtonClickedEvent::Invoke() const {
@@ -29,7 +30,9 @@ void Button::OnPointerUp(const PointerEventData&) {
 }
 
 void Button::OnPointerClick(const PointerEventData&) {
-  if (interactable) onClick.Invoke();
+  if (!interactable) return;
+  for (const auto& call : onClickCalls) call.Invoke();
+  onClick.Invoke();
 }
 
 }  // namespace engine

@@ -3,12 +3,13 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/PersistentCall.h"
 #include "engine/core/Math.h"
 #include "engine/ui/PointerEvents.h"
 
 namespace engine {
 
-// Listeners of a button, added by code (not editor fields, so Instantiate
+// Listeners of a button added by code (not editor fields, so Instantiate
 // leaves a copy without them).
 class ButtonClickedEvent {
  public:
@@ -31,6 +32,8 @@ class Button : public Component, public IPointerDownHandler, public IPointerUpHa
   Color pressedColor{0.78f, 0.78f, 0.78f, 1};
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 
+  // Listeners set in the scene run first, then those added by code.
+  std::vector<PersistentCall> onClickCalls;
   ButtonClickedEvent onClick;
 
   // While a pointer that went down on it is still down.

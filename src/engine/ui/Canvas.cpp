@@ -14,8 +14,19 @@ HH_REGISTER_COMPONENT(Canvas) {
   t.Field("sortingOrder", &Canvas::sortingOrder);
 }
 
+namespace {
+
+// Looked up, not made: making a system here could happen while the engine
+// walks its systems.
+Vec2 ScreenSizeOf(const Engine& engine) {
+  const auto* events = engine.FindSystem<EventSystem>();
+  return events ? events->ScreenSize() : EventSystem::kDefaultScreenSize;
+}
+
+}  // namespace
+
 float Canvas::ScaleFactor() const {
-  const Vec2 screen = GetEngine().System<EventSystem>().ScreenSize();
+  const Vec2 screen = ScreenSizeOf(GetEngine());
   if (screen.x <= 0 || screen.y <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 0;
   // Interpolating the logarithms keeps a wide and a tall screen of the same
   // area at the same scale.
@@ -28,7 +39,7 @@ float Canvas::ScaleFactor() const {
 Rect Canvas::CanvasRect() const {
   const float scale = ScaleFactor();
   if (scale <= 0) return {};
-  return {{0, 0}, GetEngine().System<EventSystem>().ScreenSize() / scale};
+  return {{0, 0}, ScreenSizeOf(GetEngine()) / scale};
 }
 
 }  // namespace engine

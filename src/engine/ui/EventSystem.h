@@ -29,7 +29,9 @@ class EventSystem : public EngineSystem {
   static constexpr int kOrder = -100;
   int Order() const override { return kOrder; }
 
-  // The window's size in pixels; canvases scale to it.
+  // The window's size in pixels; canvases scale to it. Headless, and until
+  // the platform says otherwise, 1280x720.
+  static constexpr Vec2 kDefaultScreenSize{1280, 720};
   void SetScreenSize(Vec2 pixels) { screenSize_ = pixels; }
   Vec2 ScreenSize() const { return screenSize_; }
 
@@ -61,7 +63,7 @@ class EventSystem : public EngineSystem {
   void Move(int pointerId, Vec2 position);
   void Up(const Engine& engine, int pointerId, Vec2 position, bool mayClick);
 
-  Vec2 screenSize_{1280, 720};
+  Vec2 screenSize_ = kDefaultScreenSize;
   std::vector<Queued> queue_;
   std::map<int, Press> pressed_;
 };

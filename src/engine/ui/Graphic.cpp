@@ -5,6 +5,6 @@
 
 namespace engine {
 
-RectTransform* Graphic::Rect() const { return GameObject().GetComponent<RectTransform>(); }
+RectTransform* Graphic::GetRectTransform() const { return GameObject().GetComponent<RectTransform>(); }
 
 }  // namespace engine

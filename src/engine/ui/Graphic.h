@@ -15,7 +15,7 @@ class Graphic : public Component {
   bool raycastTarget = true;
 
   // Null when the object has no RectTransform; such a graphic is not drawn.
-  RectTransform* Rect() const;
+  RectTransform* GetRectTransform() const;
 
   // The shared fields, for the registration of each derived type.
   template <class T>

@@ -17,7 +17,7 @@ void HealthBar::UpdateBar(float current, float maximum) {
   const float ratio = maximum > 0 ? current / maximum : 0;
   fraction_ = std::isfinite(ratio) ? std::clamp(ratio, 0.0f, 1.0f) : 0;
   if (!imgFill) throw std::logic_error("HealthBar on '" + GameObject().Name() + "' has no fill image");
-  RectTransform* fill = imgFill->Rect();
+  RectTransform* fill = imgFill->GetRectTransform();
   if (!fill) throw std::logic_error("HealthBar on '" + GameObject().Name() + "': its fill image has no RectTransform");
   fill->anchorMin.x = 0;
   fill->anchorMax.x = fraction_;

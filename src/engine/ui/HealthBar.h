@@ -25,7 +25,7 @@ class HealthBar : public Component {
  private:
   float current_ = 0;
   float maximum_ = 0;
-  float fraction_ = 1;
+  float fraction_ = 1;  // a bar never updated shows its fill as laid out: full
 };
 
 }  // namespace engine

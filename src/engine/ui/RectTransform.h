@@ -14,7 +14,7 @@ class Canvas;
 //
 // Coordinates: y up everywhere. Screen positions are pixels from the
 // bottom-left corner of the window; canvas and local positions are canvas
-// units (see Canvas). The object's Transform plays no part in the layout.
+// units (see Canvas). The layout does not use the object's Transform.
 //
 // anchorMin/anchorMax are fractions of the parent's rectangle; the element's
 // size is the anchors' span plus sizeDelta; its pivot (a fraction of its own

@@ -15,7 +15,7 @@ HH_REGISTER_COMPONENT(Text) {
 }
 
 const TextLayout& Text::Layout() const {
-  const RectTransform* rect = Rect();
+  const RectTransform* rect = GetRectTransform();
   CacheKey key{text, TextStyle{static_cast<float>(fontSize), alignment, wrap, lineSpacing},
                rect ? rect->Size() : Vec2(0, 0)};
   if (!cacheValid_ || !(key == cachedFor_)) {

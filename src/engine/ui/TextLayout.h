@@ -37,7 +37,7 @@ struct LaidOutGlyph {
   char32_t codepoint = 0;
   int glyphIndex = 0;  // 0: the font has no glyph for it
   Vec2 origin{0, 0};   // the pen on the baseline
-  Rect box;            // the inked part; empty for spaces
+  Rect box;            // the inked area; empty for spaces
 };
 
 struct TextLayout {

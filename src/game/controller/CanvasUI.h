@@ -36,6 +36,7 @@ struct TargetPlayer;
 struct AdsData;
 struct GameData;
 struct Slot;
+struct UnitData;
 
 // The one controller of the main scene: menus and slots, rooms and the unit
 // factory, the unit registry, the war. Other game components reach each
@@ -133,6 +134,11 @@ class CanvasUI : public engine::Component {
   void OnClickArrow();
   void OnClickSowrd();
 
+  // Rooms and the unit factory.
+  void ClearAllUnits();
+  // A unit from its record, or null when no template applies.
+  engine::Component* CreateUnitData(const UnitData& unitData);
+
  private:
   void LoadBtLoad();
   void OnClickSlot(const std::string& slotName);
@@ -140,8 +146,10 @@ class CanvasUI : public engine::Component {
   void Initiliazie1();
   void LoadFromSlot();
   Slot& GetSlot();
-
-  engine::Ref<MissionCube> missionCubeInfo_;
+  void LoadRoom(Slot& slot, Room* room);
+  void SetRoomCam(Room* room);
+  void Load();
+  void Save();
 };
 
 }  // namespace hammerhold

@@ -1,6 +1,11 @@
 #include "game/ui/LanguageManager.h"
 
+#include <stdexcept>
+
 #include "engine/core/Platform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/controller/CanvasUI.h"
 
 namespace hammerhold {
 
@@ -10,6 +15,22 @@ std::unique_ptr<LanguageManager> LanguageManager::CreateLocalLanguage() {
 }
 
 std::unique_ptr<LanguageManager> LanguageManager::CreateLocal() { return CreateLocalLanguage(); }
+
+std::unique_ptr<LanguageManager> LanguageManager::CreateLocal(CanvasUI& canvasUI) {
+  auto table = CreateLocalLanguage();
+  table->Initialize(canvasUI);
+  return table;
+}
+
+void LanguageManager::Initialize(CanvasUI& canvasUI) {
+  canvasUI_ = &canvasUI;
+  engine::Text* no = canvasUI.btNO->GameObject().GetComponentInChildren<engine::Text>(true);
+  engine::Text* ok = canvasUI.btOK->GameObject().GetComponentInChildren<engine::Text>(true);
+  // A scene without the labels is broken; say so rather than crash.
+  if (!no || !ok) throw std::logic_error("the panel buttons btOK and btNO need a text label among their children");
+  no->text = NO;
+  ok->text = YES;
+}
 
 std::string LanguageManager::GetWordFromType(EWordType eWord) const {
   switch (eWord) {

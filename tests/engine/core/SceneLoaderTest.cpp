@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/FieldRegistry.h"
+#include "engine/core/PersistentCall.h"
 #include "engine/core/SceneLoader.h"
 
 using namespace engine;
@@ -20,6 +21,8 @@ class Holder : public Component {
   Ref<SceneObject> target;
   Ref<Holder> other;
   std::vector<Ref<SceneObject>> list;
+  std::vector<PersistentCall> calls;
+  void Bump() { ++count; }
 };
 
 class AssetDir : public testing::Test {
@@ -38,7 +41,9 @@ HH_REGISTER_COMPONENT(Holder) {
       .Field("offset", &Holder::offset)
       .Field("target", &Holder::target)
       .Field("other", &Holder::other)
-      .Field("list", &Holder::list);
+      .Field("list", &Holder::list)
+      .Field("calls", &Holder::calls)
+      .Method("Bump", &Holder::Bump);
 }
 
 using SceneFiles = AssetDir;
@@ -133,10 +138,35 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"MissingPrefab", R"({"objects": [{"id": "x", "prefab": "none"}]})", "no prefab 'none'"},
         BadScene{"BadOverride", R"({"objects": [{"id": "x", "prefab": "unit", "overrides": {"Holder.nope": 1}}]})",
                  "unknown field 'nope'"},
+        BadScene{"UnknownMethod",
+                 R"({"objects": [{"id": "a", "components": [{"type": "Holder",
+                      "calls": [{"target": "@a", "method": "Holder.Nope"}]}]}]})",
+                 "unknown method 'Holder.Nope'"},
+        BadScene{"CallTargetWithoutType",
+                 R"({"objects": [{"id": "a", "components": [{"type": "Holder",
+                      "calls": [{"target": "@b", "method": "Holder.Bump"}]}]}, {"id": "b"}]})",
+                 "'b' has no Holder"},
         BadScene{"ComponentRefWithoutComponent",
                  R"({"objects": [{"id": "a", "components": [{"type": "Holder", "other": "@b"}]}, {"id": "b"}]})",
                  "object 'b' has no component"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneFiles, CallsSetInTheSceneReachTheNamedMethodAndFollowClones) {
+  Engine e;
+  e.Adopt(SceneLoader::LoadText(R"({"objects": [
+    {"id": "button", "components": [{"type": "Holder", "calls": [{"target": "@button", "method": "Holder.Bump"},
+                                                                {"target": "@other", "method": "Holder.Bump"}]}]},
+    {"id": "other", "components": [{"type": "Holder"}]}]})",
+                                "calls.json"));
+  auto* button = e.FindIncludingInactive("button")->GetComponent<Holder>();
+  for (auto& c : button->calls) c.Invoke();
+  EXPECT_EQ(button->count, 1);
+  EXPECT_EQ(e.FindIncludingInactive("other")->GetComponent<Holder>()->count, 1);
+  auto* copy = e.Instantiate(button->GameObject()).GetComponent<Holder>();
+  copy->calls[0].Invoke();  // the clone's own call targets the clone
+  EXPECT_EQ(copy->count, 2);
+  EXPECT_EQ(button->count, 1);
+}
 
 TEST_F(SceneFiles, BrokenSceneLeavesTheRunningOneAlone) {
   Engine e;

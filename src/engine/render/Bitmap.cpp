@@ -1,4 +1,4 @@
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 #include <stdexcept>
 
@@ -7,17 +7,17 @@
 
 namespace engine {
 
-void WritePng(const std::filesystem::path& file, const Image& image) {
+void WritePng(const std::filesystem::path& file, const Bitmap& image) {
   if (image.width <= 0 || image.height <= 0) throw std::runtime_error("WritePng: empty image");
   if (!stbi_write_png(file.string().c_str(), image.width, image.height, 4, image.pixels.data(), image.width * 4))
     throw std::runtime_error("cannot write " + file.string());
 }
 
-Image ReadPng(const std::filesystem::path& file) {
+Bitmap ReadPng(const std::filesystem::path& file) {
   int w = 0, h = 0, channels = 0;
   unsigned char* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
   if (!data) throw std::runtime_error("cannot read " + file.string() + ": " + stbi_failure_reason());
-  Image image(w, h);
+  Bitmap image(w, h);
   std::copy(data, data + image.pixels.size(), image.pixels.begin());
   stbi_image_free(data);
   return image;

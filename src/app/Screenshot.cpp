@@ -1,0 +1,50 @@
+#include "Screenshot.h"
+
+#include <cstdlib>
+#include <iostream>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/Desktop.h"
+
+void AddScreenshotOptions(CLI::App& app, ScreenshotOptions& options) {
+  auto* shot = app.add_option("--screenshot", options.file, "Write a PNG of the game after --after seconds and exit");
+  app.add_option("--after", options.after, "Seconds of play before the screenshot")->needs(shot)->check(CLI::NonNegativeNumber);
+  app.add_option_function<std::string>(
+         "--size",
+         [&options](const std::string& text) {
+           int w = 0, h = 0;
+           char x = 0, extra = 0;
+           if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' || w <= 0 || h <= 0 ||
+               w > 16384 || h > 16384)
+             throw CLI::ValidationError("--size", "expected WIDTHxHEIGHT, e.g. 1280x720");
+           options.width = w;
+           options.height = h;
+         },
+         "Size of the screenshot (default 1280x720)")
+      ->needs(shot);
+  if (auto* headless = app.get_option_no_throw("--headless")) shot->excludes(headless);
+}
+
+int TakeScreenshot(engine::Engine& game, const ScreenshotOptions& options) {
+  // No window on screen: SDL's offscreen driver renders through EGL.
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  engine::WindowOptions window;
+  window.width = options.width;
+  window.height = options.height;
+  window.hidden = true;
+  window.vsync = false;
+  engine::AttachDesktop(game, window);
+  engine::SimulatedClock clock;
+  const auto frames = static_cast<long>(options.after / engine::SimulatedClock::kFrameTime + 0.5);
+  for (long i = 1; i < frames && !game.QuitRequested(); ++i) game.Frame(clock.NextFrame());
+  const engine::Bitmap image = engine::CaptureFrame(game, clock.NextFrame());
+  try {
+    engine::WritePng(options.file, image);
+  } catch (const std::runtime_error& e) {
+    std::cerr << "hammerhold: " << e.what() << "\n";
+    return 1;
+  }
+  std::cout << "screenshot " << options.file << " " << image.width << "x" << image.height << "\n";
+  return 0;
+}

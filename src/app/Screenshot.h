@@ -1,0 +1,24 @@
+#pragma once
+#include <CLI/CLI.hpp>
+
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+// --screenshot FILE.png --after SECONDS [--size WxH]: plays that long without a
+// visible window, writes the last frame as a PNG and exits.
+struct ScreenshotOptions {
+  std::string file;
+  double after = 0;
+  int width = 1280;
+  int height = 720;
+
+  bool Requested() const { return !file.empty(); }
+};
+
+void AddScreenshotOptions(CLI::App& app, ScreenshotOptions& options);
+// Runs the engine on the simulated clock (the picture does not depend on the
+// machine's speed) and returns the exit code.
+int TakeScreenshot(engine::Engine& game, const ScreenshotOptions& options);

@@ -1,0 +1,40 @@
+#include "game/ui/FirstCanvas.h"
+
+#include <charconv>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/FieldRegistry.h"
+#include "engine/core/Log.h"
+#include "game/ui/LanguageManager.h"
+
+namespace hammerhold {
+namespace {
+
+constexpr int kMainSceneIndex = 1;
+
+void LogElapsed(const engine::Engine& engine) {
+  // The shortest text that reads back as the same float.
+  char digits[32];
+  auto end = std::to_chars(digits, digits + sizeof digits, static_cast<float>(engine.time.Elapsed())).ptr;
+  engine::Log::Info("Zaman: " + std::string(digits, end));
+}
+
+}  // namespace
+
+void FirstCanvas::Start() {
+  auto words = LanguageManager::CreateLocal();
+  lblLoading->text = words->Loading + "...";
+  StartRoutine(LoadMain());
+}
+
+engine::Routine FirstCanvas::LoadMain() {
+  LogElapsed(GetEngine());
+  co_await engine::WaitForSeconds(3.0f);
+  LogElapsed(GetEngine());
+  GetEngine().LoadSceneAsync(kMainSceneIndex);
+}
+
+HH_REGISTER_COMPONENT(FirstCanvas) { t.Field("lblLoading", &FirstCanvas::lblLoading); }
+
+}  // namespace hammerhold
