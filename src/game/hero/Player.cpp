@@ -1,7 +1,6 @@
 #include "game/hero/Player.h"
 
 #include "engine/anim/Animation.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FieldRegistry.h"
 #include "engine/physics/CharacterController.h"
@@ -23,9 +22,7 @@ HH_REGISTER_COMPONENT(Player) {
       .Field("cameraMain2", &Player::cameraMain2)
       .Field("arrow", &Player::arrow)
       .Field("playerWeapon", &Player::playerWeapon)
-      .Field("swordBack", &Player::swordBack)
-      .Field("audioSourceStep", &Player::audioSourceStep)
-      .Field("audioSourceDamage", &Player::audioSourceDamage);
+      .Field("swordBack", &Player::swordBack);
 }
 
 namespace {
@@ -53,7 +50,6 @@ void Player::FixedUpdate() {
 }
 
 void Player::ApplyDamage() {
-  Blood(damage);  // the whole sum since the last step, once
   energy -= damage;
   damage = 0;
   if (energy <= 0) {
@@ -64,7 +60,6 @@ void Player::ApplyDamage() {
 }
 
 void Player::Die() {
-  if (engine::AudioSource* step = audioSourceStep.Get()) step->Stop();
   energy = 0;
   anim->Play(deathAnimA);
   canvasUI->RemoveFromPlayerList(this);
@@ -73,10 +68,8 @@ void Player::Die() {
 }
 
 void Player::Walk(float dt) {
-  engine::AudioSource* step = audioSourceStep.Get();
   if (moveY == 0 && moveX == 0 && rotate == 0) {
     if (!isAllAttack()) anim->CrossFade(idleAnim);
-    if (step) step->Stop();
     return;
   }
   engine::Transform& transform = GetTransform();
@@ -85,7 +78,6 @@ void Player::Walk(float dt) {
     characterController->Move((transform.Right() * moveX + transform.Forward() * moveY) * (speed * dt));
   if (rotate != 0) transform.Rotate(engine::Vec3(0, rotate * kTurnRate * dt, 0));
   if (!isAllAttack()) anim->CrossFade(runAnim);
-  if (step && !step->IsPlaying()) step->Play();
 }
 
 void Player::CarryOutBow() {
@@ -133,10 +125,6 @@ bool Player::isAttack() const { return IsClipPlaying(attackAnimA) || IsClipPlayi
 // Before the hero has started it has no clip player, and nothing plays.
 bool Player::IsClipPlaying(const std::string& clip) const { return anim && anim->IsPlaying(clip); }
 
-void Player::Blood(float) {
-  engine::AudioSource* hurt = audioSourceDamage.Get();
-  if (hurt && !hurt->IsPlaying()) hurt->Play();
-}
 
 void Player::FireArrow() {
   if (Arrow* templateArrow = arrow.Get()) ShootArrow(templateArrow->GameObject());

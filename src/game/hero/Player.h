@@ -8,7 +8,6 @@
 #include "game/units/BasePlayer.h"
 
 namespace engine {
-class AudioSource;
 class Camera;
 }  // namespace engine
 
@@ -30,8 +29,6 @@ class Player : public BasePlayer {
   engine::Ref<PlayerWeapon> playerWeapon;  // sword in hand; its object is active while held
   engine::Ref<engine::SceneObject> swordBack;
   bool isFireArrow = false;  // this bow shot's arrow has left
-  engine::Ref<engine::AudioSource> audioSourceStep;
-  engine::Ref<engine::AudioSource> audioSourceDamage;
   float moveY = 0;   // forward positive
   float moveX = 0;   // right positive
   float rotate = 0;  // right positive
@@ -47,7 +44,6 @@ class Player : public BasePlayer {
   void Attack();
   bool isAllAttack() const;
   bool isAttack() const;
-  void Blood(float damage);
   void FireArrow();
 
  private:

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "AnimTestKit.h"
+#include "engine/core/SceneLoader.h"
+
+using namespace engine;
+using namespace animtest;
+
+namespace {
+
+using Json = nlohmann::json;
+
+const char* kFixtures = HH_TEST_DIR "/engine/anim/fixtures";
+
+TEST(ClipAsset, ReadsKeysAndInterpolatesThem) {
+  const auto clip = AnimationClip::FromJson(Json::parse(R"({
+    "name": "wave", "length": 2, "wrapMode": "clamp",
+    "tracks": [{"path": "Arm/Hand",
+                "position": [{"time": 0, "value": [0, 0, 0]}, {"time": 2, "value": [4, 0, -2]}],
+                "rotation": [{"time": 1, "value": [0, 0, 0, 1]}, {"time": 2, "value": [0, 90, 0]}]}]})"),
+                                            "wave");
+  EXPECT_EQ(clip.wrapMode, EWrapMode::Clamp);
+  ASSERT_EQ(clip.tracks.size(), 1u);
+  const ClipTrack& track = clip.tracks[0];
+  EXPECT_EQ(track.path, "Arm/Hand");
+  struct Case {
+    float time;
+    Vec3 position;
+    float yawDegrees;
+  };
+  for (const Case& c : {Case{0, {0, 0, 0}, 0}, Case{0.5f, {1, 0, -0.5f}, 0}, Case{1.5f, {3, 0, -1.5f}, 45},
+                        Case{2, {4, 0, -2}, 90}}) {
+    SCOPED_TRACE(c.time);
+    const TrackSample s = clip.Sample(track, c.time);
+    ASSERT_TRUE(s.position && s.rotation);
+    EXPECT_NEAR(glm::length(*s.position - c.position), 0, 1e-5);
+    EXPECT_NEAR(glm::degrees(glm::angle(*s.rotation)), c.yawDegrees, 1e-3);
+  }
+}
+
+TEST(ClipAsset, LocalTimeFollowsTheWrapMode) {
+  AnimationClip clip = ArmClip("c", 0.5f, EWrapMode::Once);
+  EXPECT_FLOAT_EQ(clip.LocalTime(0.75f), 0.5f);
+  EXPECT_FLOAT_EQ(clip.LocalTime(0.75f, true), 0.25f);
+  clip.wrapMode = EWrapMode::Loop;
+  EXPECT_FLOAT_EQ(clip.LocalTime(1.2f), 0.2f);
+}
+
+TEST(ClipAsset, BrokenClipsAreRefusedWithThePlace) {
+  struct Case {
+    const char* json;
+    const char* place;
+  };
+  for (const Case& c : {
+           Case{R"({"length": 1})", "name"},
+           Case{R"({"name": "a", "length": 0})", "length"},
+           Case{R"({"name": "a", "length": 1, "wrapMode": "pingpong"})", "wrapMode"},
+           Case{R"({"name": "a", "length": 1, "tracks": [{"path": "A", "position": [{"time": 2, "value": [0,0,0]}]}]})",
+                "tracks[0].position[0]"},
+           Case{R"({"name": "a", "length": 1, "tracks": [{"path": "A", "rotation": [{"time": 0.5, "value": [0,0,0]},
+                  {"time": 0.5, "value": [0,0,0]}]}]})",
+                "tracks[0].rotation[1]"},
+           Case{R"({"name": "a", "length": 1, "tracks": [{"path": "A", "rotation": [{"time": 0, "value": [1, 2]}]}]})",
+                "tracks[0].rotation[0].value"},
+           Case{R"({"name": "a", "length": 1, "tracks": [{"path": "A"}, {"path": "A"}]})", "tracks[1].path"},
+       }) {
+    SCOPED_TRACE(c.json);
+    try {
+      AnimationClip::FromJson(Json::parse(c.json), "broken.json");
+      ADD_FAILURE() << "accepted";
+    } catch (const AnimationAssetError& e) {
+      EXPECT_NE(std::string(e.what()).find(std::string("broken.json: ") + c.place), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(ClipAsset, BrokenControllersAreRefused) {
+  for (const char* json : {
+           R"({"name": "m", "states": []})",
+           R"({"name": "m", "states": [{"name": "idle"}]})",
+           R"({"name": "m", "defaultState": "run", "states": [{"name": "idle", "clip": "c"}]})",
+           R"({"name": "m", "states": [{"name": "idle", "clip": "c", "transitions": [{"next": "gone"}]}]})",
+           R"({"name": "m", "states": [{"name": "idle", "clip": "c", "transitions": [{"next": "idle", "duration": -1}]}]})",
+           R"({"name": "m", "states": [{"name": "idle", "clip": "c"}, {"name": "idle", "clip": "d"}]})",
+       }) {
+    EXPECT_THROW(AnimatorController::FromJson(Json::parse(json), "m"), AnimationAssetError) << json;
+  }
+}
+
+TEST(ClipLibrary, LoadsFromItsFoldersOnceAndRefusesPathNames) {
+  AnimationLibrary lib;
+  lib.AddFolder(kFixtures);
+  const auto swing = lib.Clip("swing");
+  EXPECT_EQ(swing->length, 0.5f);
+  EXPECT_EQ(lib.Clip("swing"), swing);
+  EXPECT_EQ(lib.Controller("monster")->defaultState, "idle");
+  for (const char* name : {"", "..", "../anim/fixtures/swing", "fixtures/swing", "nothing"})
+    EXPECT_THROW(lib.Clip(name), AnimationAssetError) << name;
+}
+
+TEST(ClipLibrary, ComponentsLoadFromSceneFilesWithTheirFields) {
+  auto objects = SceneLoader::LoadText(R"({"objects": [
+      {"id": "hero", "name": "Hero", "components": [
+         {"type": "Animation", "clips": ["idle", "swing"], "defaultClip": "swing", "playAutomatically": false}]},
+      {"id": "arm", "name": "Arm", "parent": "hero"},
+      {"id": "monster", "name": "Monster", "components": [{"type": "Animator", "controller": "monster"}]}]})",
+                                       "scene");
+  Engine e;
+  e.Adopt(std::move(objects));
+  auto* anim = e.Find("Hero")->GetComponent<Animation>();
+  ASSERT_NE(anim, nullptr);
+  EXPECT_EQ(anim->clips, (std::vector<std::string>{"idle", "swing"}));
+  EXPECT_EQ(anim->defaultClip, "swing");
+  EXPECT_FALSE(anim->playAutomatically);
+  auto* animator = e.Find("Monster")->GetComponent<Animator>();
+  ASSERT_NE(animator, nullptr);
+  EXPECT_EQ(animator->controller, "monster");
+}
+
+}  // namespace
