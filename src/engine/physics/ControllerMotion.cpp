@@ -107,7 +107,9 @@ class Mover {
         c += remaining;
         break;
       }
-      const float advance = std::clamp(h.distance - skin_, 0.0f, len);
+      // Back off so that the gap along the normal, not along the motion, is the skin.
+      const float backOff = skin_ / std::max(-glm::dot(dir, h.normal), 0.1f);
+      const float advance = std::clamp(h.distance - backOff, 0.0f, len);
       c += dir * advance;
       remaining = dir * (len - advance);
       flags |= Classify(h.normal);

@@ -111,7 +111,9 @@ void PhysicsWorld::Attach(Collider& collider) {
 void PhysicsWorld::Detach(Collider& collider, bool sendLeaves) {
   PhysicsBody* b = collider.body_;
   if (!b) return;
-  Remove(*b, sendLeaves);
+  // Being destroyed, the collider's own side hears nothing more.
+  if (b->inWorld) EndPairsOf(*b, sendLeaves, false);
+  Unlink(*b);
   for (auto& p : impl_->changes)
     if (p.a == b || p.b == b) p.a = p.b = nullptr;
   collider.world_ = nullptr;
@@ -137,7 +139,7 @@ void PhysicsWorld::Detach(Rigidbody& body) {
 
 void PhysicsWorld::Remove(PhysicsBody& b, bool sendLeaves) {
   if (!b.inWorld) return;
-  EndPairsOf(b, sendLeaves);
+  EndPairsOf(b, sendLeaves, true);
   Unlink(b);
   b.hasPrevious = false;
 }
@@ -148,7 +150,7 @@ void PhysicsWorld::Unlink(PhysicsBody& b) {
   b.inWorld = false;
 }
 
-void PhysicsWorld::EndPairsOf(PhysicsBody& b, bool sendLeaves) {
+void PhysicsWorld::EndPairsOf(PhysicsBody& b, bool sendLeaves, bool leavingSideHears) {
   auto& overlaps = impl_->overlaps;
   // Take them out first: a leave's callback must find the world consistent.
   std::vector<TriggerPair> ended;
@@ -161,8 +163,9 @@ void PhysicsWorld::EndPairsOf(PhysicsBody& b, bool sendLeaves) {
                  overlaps.end());
   if (!sendLeaves) return;
   for (auto& p : ended) {
-    Deliver(*p.a->collider, *p.b->collider, false);
-    Deliver(*p.b->collider, *p.a->collider, false);
+    PhysicsBody& other = p.a == &b ? *p.b : *p.a;
+    Deliver(*other.collider, *b.collider, false);
+    if (leavingSideHears) Deliver(*b.collider, *other.collider, false);
   }
 }
 
@@ -315,7 +318,7 @@ void PhysicsWorld::SweepOverlaps(PhysicsBody& b) {
   const float moved = (to.getOrigin() - b.previous.getOrigin()).length();
   // Only flight is swept: at rest the overlap test sees everything, and a
   // teleport must not touch what lies between its two places.
-  if (moved == 0 || rb.isKinematic || moved > rb.velocity.length() * impl_->lastDt * 1.01f + 1e-4f) return;
+  if (moved == 0 || rb.isKinematic || moved > glm::length(rb.velocity) * impl_->lastDt * 1.01f + 1e-4f) return;
   thread_local std::vector<PhysicsBody*> hits;
   hits.clear();
   PathHits callback(b, hits);

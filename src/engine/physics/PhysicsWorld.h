@@ -34,11 +34,13 @@ struct PhysicsBody;
 //
 // Ending an overlap by leaving. When a collider leaves the world while it
 // overlaps (its object deactivated or destroyed, the collider disabled) the
-// overlap ends with a leave: OnTriggerExit is sent to the active components
-// of both objects; a deactivated object's components are not active and so
-// hear nothing, a destroyed one's components are still alive in OnDestroy
-// and do hear it. Deactivation and disabling are noticed at the next
-// physics step, destruction at once. Enter and leave stay paired this way.
+// overlap ends with a leave for the side that stays: its active components
+// get OnTriggerExit, so whatever counted the enter can count the leave. The
+// side that goes hears it only if its components are still active, that is
+// when just the collider was disabled; a deactivated object's components are
+// inactive and a destroyed one's are being destroyed. Deactivation and
+// disabling are noticed at the next physics step, destruction at the end of
+// the frame, when it happens.
 class PhysicsWorld final : public EngineSystem {
  public:
   PhysicsWorld();
@@ -65,7 +67,7 @@ class PhysicsWorld final : public EngineSystem {
   bool Sync(PhysicsBody& body);
   void Remove(PhysicsBody& body, bool sendLeaves);
   void Unlink(PhysicsBody& body);
-  void EndPairsOf(PhysicsBody& body, bool sendLeaves);
+  void EndPairsOf(PhysicsBody& body, bool sendLeaves, bool leavingSideHears);
   void FindOverlaps();
   void SweepOverlaps(PhysicsBody& body);
   void SendChanges();
