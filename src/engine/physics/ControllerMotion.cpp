@@ -1,5 +1,6 @@
-// How a character controller moves: up, across, down, as three sweeps of
-// its capsule, each sliding along what it strikes.
+// How a character controller moves: across and down, as sweeps of its
+// capsule, each sliding along what it strikes; when something stands in the
+// way, once more as up, across and down, to step onto it.
 #include <algorithm>
 #include <cmath>
 
@@ -157,12 +158,18 @@ ECollisionFlags PhysicsWorld::MoveController(CharacterController& cc, Vec3 motio
   const Vec3 start = FromBt(b.object.getWorldTransform().getOrigin());
   const Mover mover(impl_->world, b, cc);
   Vec3 end = start;
-  ECollisionFlags flags = mover.Run(end, motion, true);
-  // A step that ends on no walkable ground higher than it began was a
-  // climb up something too steep: move again without stepping.
-  if (!HasFlag(flags, ECollisionFlags::Below) && end.y > start.y + kTiny && motion.y <= 0) {
-    end = start;
-    flags = mover.Run(end, motion, false);
+  ECollisionFlags flags = mover.Run(end, motion, false);
+  // Struck something while walking: try again stepping up, and keep the
+  // step if it got further and ended on walkable ground or no higher.
+  if (HasFlag(flags, ECollisionFlags::Sides) && motion.y <= 0 && cc.stepOffset > 0) {
+    Vec3 stepped = start;
+    const ECollisionFlags steppedFlags = mover.Run(stepped, motion, true);
+    auto progress = [&](const Vec3& p) { return glm::length(Vec3{p.x - start.x, 0, p.z - start.z}); };
+    if (progress(stepped) > progress(end) + kTiny &&
+        (HasFlag(steppedFlags, ECollisionFlags::Below) || stepped.y <= start.y + kTiny)) {
+      end = stepped;
+      flags = steppedFlags;
+    }
   }
 
   Transform& t = cc.GetTransform();
