@@ -108,12 +108,10 @@ void PhysicsWorld::Attach(Collider& collider) {
   Sync(b);
 }
 
-void PhysicsWorld::Detach(Collider& collider, bool sendLeaves) {
+void PhysicsWorld::Detach(Collider& collider) {
   PhysicsBody* b = collider.body_;
   if (!b) return;
-  // Being destroyed, the collider's own side hears nothing more.
-  if (b->inWorld) EndPairsOf(*b, sendLeaves, false);
-  Unlink(*b);
+  Remove(*b, false);
   for (auto& p : impl_->changes)
     if (p.a == b || p.b == b) p.a = p.b = nullptr;
   collider.world_ = nullptr;
@@ -139,7 +137,7 @@ void PhysicsWorld::Detach(Rigidbody& body) {
 
 void PhysicsWorld::Remove(PhysicsBody& b, bool sendLeaves) {
   if (!b.inWorld) return;
-  EndPairsOf(b, sendLeaves, true);
+  EndPairsOf(b, sendLeaves);
   Unlink(b);
   b.hasPrevious = false;
 }
@@ -150,7 +148,7 @@ void PhysicsWorld::Unlink(PhysicsBody& b) {
   b.inWorld = false;
 }
 
-void PhysicsWorld::EndPairsOf(PhysicsBody& b, bool sendLeaves, bool leavingSideHears) {
+void PhysicsWorld::EndPairsOf(PhysicsBody& b, bool sendLeaves) {
   auto& overlaps = impl_->overlaps;
   // Take them out first: a leave's callback must find the world consistent.
   std::vector<TriggerPair> ended;
@@ -163,9 +161,8 @@ void PhysicsWorld::EndPairsOf(PhysicsBody& b, bool sendLeaves, bool leavingSideH
                  overlaps.end());
   if (!sendLeaves) return;
   for (auto& p : ended) {
-    PhysicsBody& other = p.a == &b ? *p.b : *p.a;
-    Deliver(*other.collider, *b.collider, false);
-    if (leavingSideHears) Deliver(*b.collider, *other.collider, false);
+    Deliver(*p.a->collider, *p.b->collider, false);
+    Deliver(*p.b->collider, *p.a->collider, false);
   }
 }
 

@@ -32,15 +32,15 @@ struct PhysicsBody;
 // Rigid-body colliders are swept from their last pose, so a fast projectile
 // cannot pass through a thin volume unseen.
 //
-// Ending an overlap by leaving. When a collider leaves the world while it
-// overlaps (its object deactivated or destroyed, the collider disabled) the
-// overlap ends with a leave for the side that stays: its active components
-// get OnTriggerExit, so whatever counted the enter can count the leave. The
-// side that goes hears it only if its components are still active, that is
-// when just the collider was disabled; a deactivated object's components are
-// inactive and a destroyed one's are being destroyed. Deactivation and
-// disabling are noticed at the next physics step, destruction at the end of
-// the frame, when it happens.
+// Ending an overlap. When a collider leaves the world while it overlaps,
+// because its object went inactive or the collider was disabled, the overlap
+// ends with a leave at the next physics step: OnTriggerExit goes to the
+// active components of both sides, so the side that stays always hears it
+// (a deactivated object's components are inactive and hear nothing).
+// Destruction ends the overlap without a leave: it happens at the end of the
+// frame, outside the physics step, often to both sides of a pair at once (a
+// room unloaded, a scene cleared), and a leave then could reach components
+// that are being destroyed themselves. Code that must know watches OnDestroy.
 class PhysicsWorld final : public EngineSystem {
  public:
   PhysicsWorld();
@@ -55,7 +55,7 @@ class PhysicsWorld final : public EngineSystem {
 
   // Used by the components themselves.
   void Attach(Collider& collider);
-  void Detach(Collider& collider, bool sendLeaves);
+  void Detach(Collider& collider);
   void Attach(Rigidbody& body);
   void Detach(Rigidbody& body);
   ECollisionFlags MoveController(CharacterController& controller, Vec3 motion);
@@ -67,7 +67,7 @@ class PhysicsWorld final : public EngineSystem {
   bool Sync(PhysicsBody& body);
   void Remove(PhysicsBody& body, bool sendLeaves);
   void Unlink(PhysicsBody& body);
-  void EndPairsOf(PhysicsBody& body, bool sendLeaves, bool leavingSideHears);
+  void EndPairsOf(PhysicsBody& body, bool sendLeaves);
   void FindOverlaps();
   void SweepOverlaps(PhysicsBody& body);
   void SendChanges();

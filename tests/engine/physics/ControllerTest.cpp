@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "engine/physics/MeshCollider.h"
 #include "PhysicsScene.h"
@@ -124,6 +125,36 @@ TEST(ControllerTest, DisabledControllerNeitherMovesNorBlocks) {
   Step(engine, 60);
   EXPECT_NEAR(walker.GetTransform().Position().x, 1 + walker.skinWidth, 0.02f);
 }
+
+struct RemovalCase {
+  const char* name;
+  std::function<void(Engine&, SceneObject& room, SceneObject& wall)> remove;
+};
+
+class WallRemovedTest : public ::testing::TestWithParam<RemovalCase> {};
+
+TEST_P(WallRemovedTest, BlocksUntilItLeavesTheWorld) {
+  Engine engine;
+  SceneObject& room = engine.CreateObject("Room");
+  SceneObject& wall = AddBox(engine, "Wall", {0, 1, 0}, {1, 4, 10});
+  wall.SetParent(&room);
+  CharacterController& cc = AddController(engine, "Hero", {-3, 1, 0});
+  Walk(cc, {5, 0, 0});
+  Step(engine, 30);
+  ASSERT_NEAR(cc.GetTransform().Position().x, -1 - cc.skinWidth, 0.02f);
+  GetParam().remove(engine, room, wall);
+  Step(engine, 30);
+  EXPECT_GT(cc.GetTransform().Position().x, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WallRemovedTest,
+    ::testing::Values(
+        RemovalCase{"Disabled", [](Engine&, SceneObject&, SceneObject& w) { w.GetComponent<BoxCollider>()->SetEnabled(false); }},
+        RemovalCase{"Deactivated", [](Engine&, SceneObject&, SceneObject& w) { w.SetActive(false); }},
+        RemovalCase{"ParentDeactivated", [](Engine&, SceneObject& r, SceneObject&) { r.SetActive(false); }},
+        RemovalCase{"ParentDestroyed", [](Engine& e, SceneObject& r, SceneObject&) { e.Destroy(&r); }}),
+    [](const auto& info) { return info.param.name; });
 
 struct TerrainCase {
   const char* name;

@@ -113,8 +113,9 @@ TEST(TriggerTest, StaticShapesNeverPairWithoutAMovingSide) {
   EXPECT_TRUE(log.events->empty());
 }
 
-// An overlap ends with a leave when a side leaves the world; what each side
-// hears depends on whether its components are still active.
+// An overlap ends with a leave when a side goes inactive or is disabled; what
+// each side hears depends on whether its components are still active.
+// Destruction ends it silently.
 struct EndCase {
   const char* name;
   std::function<void(Engine&, SceneObject& hero, SceneObject& volume)> end;
@@ -153,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                 [](Engine&, SceneObject&, SceneObject& v) { v.GetComponent<BoxCollider>()->SetEnabled(false); },
                 {"exit Volume"},
                 {"exit Hero"}},
-        EndCase{"HeroDestroyed", [](Engine& e, SceneObject& h, SceneObject&) { e.Destroy(&h); }, {}, {"exit Hero"}},
+        EndCase{"HeroDestroyed", [](Engine& e, SceneObject& h, SceneObject&) { e.Destroy(&h); }, {}, {}},
         EndCase{"DeactivatedAndBack",
                 [](Engine& e, SceneObject& h, SceneObject&) {
                   h.SetActive(false);
