@@ -4,6 +4,7 @@
 // much at 4000 as at 1000.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -74,15 +75,28 @@ void BM_Controllers(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()) * state.range(0),
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
 }
-BENCHMARK(BM_Controllers)->Name("controllers")->Arg(100)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
+// The same 50 steps for every size, so each crowd is measured over the same
+// stretch of its walk; repeated, and the fastest repetition counts, so that a
+// busy machine disturbs the ratio less.
+BENCHMARK(BM_Controllers)
+    ->Name("controllers")
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Iterations(50)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMicrosecond);
 
-// Prints as usual and keeps each run's time, for the ratio at the end.
+// Prints as usual and keeps each size's fastest repetition, for the ratio.
 class RatioReporter final : public benchmark::ConsoleReporter {
  public:
   std::map<std::string, double> times;
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+    for (const Run& r : runs) {
+      if (r.run_type != Run::RT_Iteration) continue;
+      auto [it, added] = times.emplace(r.run_name.function_name + "/" + r.run_name.args, r.GetAdjustedRealTime());
+      if (!added) it->second = std::min(it->second, r.GetAdjustedRealTime());
+    }
     ConsoleReporter::ReportRuns(runs);
   }
 };

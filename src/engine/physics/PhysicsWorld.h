@@ -26,6 +26,11 @@ struct PhysicsBody;
 //     and OnTriggerExit go to the active components of both objects (and of
 //     the object of an attached rigid body), each given the other collider.
 //
+// Queries between steps. CharacterController::Move sweeps against the world
+// as it is: its own capsule is brought to its transform first and every
+// controller's capsule moves with its Move, while other colliders stand
+// where the last physics step put them.
+//
 // Triggers. A pair counts when at least one side is a trigger and at least
 // one side moves (a character controller, or a collider attached to a
 // rigid body); colliders of one object, or of one rigid body, never pair.
