@@ -39,6 +39,28 @@ struct SolidInWay final : btCollisionWorld::ClosestConvexResultCallback {
   btVector3 dir;
 };
 
+// The deepest overlap with something solid, as the push that ends it.
+struct Penetration final : btCollisionWorld::ContactResultCallback {
+  explicit Penetration(const PhysicsBody& self) : self(self) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const PhysicsBody* other = BodyOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    return other != &self && !other->isTrigger && other->owner != self.owner && other->collider->IsActiveAndEnabled();
+  }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                           const btCollisionObjectWrapper*, int, int) override {
+    const float depth = -cp.getDistance();
+    if (depth <= deepest) return 0;
+    deepest = depth;
+    // The normal points from the second object to the first.
+    const Vec3 n = FromBt(cp.m_normalWorldOnB);
+    push = (a->getCollisionObject() == &self.object ? n : -n) * depth;
+    return 0;
+  }
+  const PhysicsBody& self;
+  float deepest = 1e-4f;
+  Vec3 push{0, 0, 0};
+};
+
 class Mover {
  public:
   Mover(btCollisionWorld& world, const PhysicsBody& body, const CharacterController& cc)
@@ -155,6 +177,17 @@ ECollisionFlags PhysicsWorld::MoveController(CharacterController& cc, Vec3 motio
   // Picks up a teleport or a moved parent since the last step.
   if (!Sync(b)) return ECollisionFlags::None;
 
+  const Vec3 before = FromBt(b.object.getWorldTransform().getOrigin());
+  // Out of anything it was put into (a teleport, a controller enabled where
+  // another stands): sweeps that start inside a shape cannot leave it.
+  for (int i = 0; i < 4; ++i) {
+    Penetration overlap(b);
+    impl_->world.contactTest(&b.object, overlap);
+    if (overlap.push == Vec3(0)) break;
+    const Vec3 out = overlap.push + glm::normalize(overlap.push) * std::max(cc.skinWidth, 1e-3f);
+    b.object.getWorldTransform().setOrigin(b.object.getWorldTransform().getOrigin() + ToBt(out));
+    impl_->world.updateSingleAabb(&b.object);
+  }
   const Vec3 start = FromBt(b.object.getWorldTransform().getOrigin());
   const Mover mover(impl_->world, b, cc);
   Vec3 end = start;
@@ -173,7 +206,7 @@ ECollisionFlags PhysicsWorld::MoveController(CharacterController& cc, Vec3 motio
   }
 
   Transform& t = cc.GetTransform();
-  t.SetPosition(t.Position() + (end - start));
+  t.SetPosition(t.Position() + (end - before));
   b.object.getWorldTransform().setOrigin(ToBt(end));
   impl_->world.updateSingleAabb(&b.object);
   cc.collisionFlags = flags;

@@ -249,9 +249,10 @@ bool PhysicsWorld::Sync(PhysicsBody& b) {
 
   b.rigidbody = b.isController ? nullptr : c.AttachedRigidbody();
   b.moves = b.isController || b.rigidbody;
-  b.owner = b.rigidbody ? static_cast<const void*>(b.rigidbody) : &c.GameObject();
+  const void* owner = b.rigidbody ? static_cast<const void*>(b.rigidbody) : &c.GameObject();
   const bool trigger = c.isTrigger && !b.isController;
-  if (trigger != b.isTrigger) Unlink(b);  // the pair filter must see the new kind
+  if (trigger != b.isTrigger || owner != b.owner) Unlink(b);  // the pair filter must see the change
+  b.owner = owner;
   b.isTrigger = trigger;
 
   if (!b.inWorld) {

@@ -126,6 +126,37 @@ TEST(ControllerTest, DisabledControllerNeitherMovesNorBlocks) {
   EXPECT_NEAR(walker.GetTransform().Position().x, 1 + walker.skinWidth, 0.02f);
 }
 
+struct OverlapCase {
+  const char* name;
+  Vec3 box, boxSize;  // what the controller is put into; its capsule is at the origin
+};
+
+class PutIntoTest : public ::testing::TestWithParam<OverlapCase> {};
+
+TEST_P(PutIntoTest, MovesOutOfWhatItWasPutInto) {
+  Engine engine;
+  AddBox(engine, "Block", GetParam().box, GetParam().boxSize);
+  CharacterController& other = AddController(engine, "Other", {0.6f, 0, 0});
+  CharacterController& cc = AddController(engine, "Hero", {0, 0, 0});
+  Step(engine);
+  cc.Move({0, 0, 0});
+  other.Move({0, 0, 0});
+  // Neither capsule is left inside the block or the other.
+  const Vec3 p = cc.GetTransform().Position(), q = other.GetTransform().Position();
+  EXPECT_GE(glm::length(Vec3{p.x - q.x, 0, p.z - q.z}), 2 * cc.radius - 1e-3f);
+  const Vec3 lo = GetParam().box - GetParam().boxSize / 2.0f, hi = GetParam().box + GetParam().boxSize / 2.0f;
+  for (const Vec3& c : {p, q}) {
+    const Vec3 nearest = glm::clamp(c, lo, hi);
+    const Vec3 toAxis{c.x - nearest.x, std::max(std::fabs(c.y - nearest.y) - (cc.height / 2 - cc.radius), 0.0f), c.z - nearest.z};
+    EXPECT_GE(glm::length(toAxis), cc.radius - 1e-3f) << GetParam().name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PutIntoTest,
+                         ::testing::Values(OverlapCase{"Floor", {0, -1.3f, 0}, {10, 1, 10}},
+                                           OverlapCase{"Wall", {-0.9f, 0, 0}, {1, 4, 10}}),
+                         [](const auto& info) { return info.param.name; });
+
 struct RemovalCase {
   const char* name;
   std::function<void(Engine&, SceneObject& room, SceneObject& wall)> remove;
