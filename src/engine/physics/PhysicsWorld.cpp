@@ -174,7 +174,8 @@ bool PhysicsWorld::Sync(PhysicsBody& b) {
   }
   const Transform& t = c.GameObject().GetTransform();
   const Vec3 scale = t.LossyScale();
-  const ColliderShape s = c.Shape();
+  ColliderShape s = c.Shape();
+  s.axis = std::clamp(s.axis, 0, 2);
 
   // The shape, rebuilt only when what it is made from changed.
   Vec3 dims{0, 0, 0};
@@ -191,12 +192,13 @@ bool PhysicsWorld::Sync(PhysicsBody& b) {
   }
   const bool meshChanged = s.kind == ColliderShape::EKind::Mesh &&
                            (b.meshSource != *s.vertices || b.meshIndices != *s.indices);
-  if (!b.shape || s.kind != b.kind || dims != b.dims || s.axis != b.axis || meshChanged) {
+  if (!b.built || s.kind != b.kind || dims != b.dims || s.axis != b.axis || meshChanged) {
     // Out and back in with the new shape; its overlaps stand until the next test.
     Unlink(b);
     b.kind = s.kind;
     b.dims = dims;
     b.axis = s.axis;
+    b.built = true;
     b.shape.reset();
     switch (s.kind) {
       case ColliderShape::EKind::Box: {

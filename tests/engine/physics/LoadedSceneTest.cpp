@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -84,6 +85,32 @@ INSTANTIATE_TEST_SUITE_P(Cases, RigidbodyTest,
                                            FallCase{"Weightless", false, false, {2, 0, 0}, 10},
                                            FallCase{"Kinematic", true, true, {2, 0, 0}, 10}),
                          [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace physicstest
+
+namespace physicstest {
+namespace {
+
+TEST(LoadedSceneTest, MeshWithBadIndicesIsReportedOnceAndBlocksNothing) {
+  LogCapture log;
+  Engine engine;
+  auto& mesh = engine.CreateObject("Floor").AddComponent<MeshCollider>();
+  mesh.vertices = {{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}};
+  mesh.indices = {0, 1, 7};
+  CharacterController& cc = AddController(engine, "Hero", {0, 1.5f, 0});
+  Walk(cc, {0, -5, 0});
+  Step(engine, 20);
+  EXPECT_LT(cc.GetTransform().Position().y, 0);  // straight through where the floor would be
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+  EXPECT_TRUE(log.Contains("MeshCollider on 'Floor'"));
+
+  // Mended, it is ground again.
+  mesh.indices = {0, 1, 2};
+  cc.GetTransform().SetPosition({1, 1.5f, -1});
+  Step(engine, 20);
+  EXPECT_NEAR(cc.GetTransform().Position().y, 1 + cc.skinWidth, 0.02f);
+}
 
 }  // namespace
 }  // namespace physicstest
