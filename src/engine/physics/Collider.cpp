@@ -9,13 +9,13 @@ namespace engine {
 Collider::~Collider() {
   // A collider destroyed before its Start or outside a frame never got
   // OnDestroy; the world must still forget it.
-  if (world_) world_->Detach(*this, false);
+  if (world_) world_->Detach(*this);
 }
 
 void Collider::Start() { GetEngine().System<PhysicsWorld>().Attach(*this); }
 
 void Collider::OnDestroy() {
-  if (world_) world_->Detach(*this, true);
+  if (world_) world_->Detach(*this);
 }
 
 Rigidbody* Collider::AttachedRigidbody() const {

@@ -1,5 +1,6 @@
-// How a character controller moves: up, across, down, as three sweeps of
-// its capsule, each sliding along what it strikes.
+// How a character controller moves: across and down, as sweeps of its
+// capsule, each sliding along what it strikes; when something stands in the
+// way, once more as up, across and down, to step onto it.
 #include <algorithm>
 #include <cmath>
 
@@ -36,6 +37,28 @@ struct SolidInWay final : btCollisionWorld::ClosestConvexResultCallback {
   }
   const PhysicsBody& self;
   btVector3 dir;
+};
+
+// The deepest overlap with something solid, as the push that ends it.
+struct Penetration final : btCollisionWorld::ContactResultCallback {
+  explicit Penetration(const PhysicsBody& self) : self(self) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const PhysicsBody* other = BodyOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    return other != &self && !other->isTrigger && other->owner != self.owner && other->collider->IsActiveAndEnabled();
+  }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                           const btCollisionObjectWrapper*, int, int) override {
+    const float depth = -cp.getDistance();
+    if (depth <= deepest) return 0;
+    deepest = depth;
+    // The normal points from the second object to the first.
+    const Vec3 n = FromBt(cp.m_normalWorldOnB);
+    push = (a->getCollisionObject() == &self.object ? n : -n) * depth;
+    return 0;
+  }
+  const PhysicsBody& self;
+  float deepest = 1e-4f;
+  Vec3 push{0, 0, 0};
 };
 
 class Mover {
@@ -107,7 +130,9 @@ class Mover {
         c += remaining;
         break;
       }
-      const float advance = std::clamp(h.distance - skin_, 0.0f, len);
+      // Back off so that the gap along the normal, not along the motion, is the skin.
+      const float backOff = skin_ / std::max(-glm::dot(dir, h.normal), 0.1f);
+      const float advance = std::clamp(h.distance - backOff, 0.0f, len);
       c += dir * advance;
       remaining = dir * (len - advance);
       flags |= Classify(h.normal);
@@ -152,19 +177,36 @@ ECollisionFlags PhysicsWorld::MoveController(CharacterController& cc, Vec3 motio
   // Picks up a teleport or a moved parent since the last step.
   if (!Sync(b)) return ECollisionFlags::None;
 
+  const Vec3 before = FromBt(b.object.getWorldTransform().getOrigin());
+  // Out of anything it was put into (a teleport, a controller enabled where
+  // another stands): sweeps that start inside a shape cannot leave it.
+  for (int i = 0; i < 4; ++i) {
+    Penetration overlap(b);
+    impl_->world.contactTest(&b.object, overlap);
+    if (overlap.push == Vec3(0)) break;
+    const Vec3 out = overlap.push + glm::normalize(overlap.push) * std::max(cc.skinWidth, 1e-3f);
+    b.object.getWorldTransform().setOrigin(b.object.getWorldTransform().getOrigin() + ToBt(out));
+    impl_->world.updateSingleAabb(&b.object);
+  }
   const Vec3 start = FromBt(b.object.getWorldTransform().getOrigin());
   const Mover mover(impl_->world, b, cc);
   Vec3 end = start;
-  ECollisionFlags flags = mover.Run(end, motion, true);
-  // A step that ends on no walkable ground higher than it began was a
-  // climb up something too steep: move again without stepping.
-  if (!HasFlag(flags, ECollisionFlags::Below) && end.y > start.y + kTiny && motion.y <= 0) {
-    end = start;
-    flags = mover.Run(end, motion, false);
+  ECollisionFlags flags = mover.Run(end, motion, false);
+  // Struck something while walking: try again stepping up, and keep the
+  // step if it got further and ended on walkable ground or no higher.
+  if (HasFlag(flags, ECollisionFlags::Sides) && motion.y <= 0 && cc.stepOffset > 0) {
+    Vec3 stepped = start;
+    const ECollisionFlags steppedFlags = mover.Run(stepped, motion, true);
+    auto progress = [&](const Vec3& p) { return glm::length(Vec3{p.x - start.x, 0, p.z - start.z}); };
+    if (progress(stepped) > progress(end) + kTiny &&
+        (HasFlag(steppedFlags, ECollisionFlags::Below) || stepped.y <= start.y + kTiny)) {
+      end = stepped;
+      flags = steppedFlags;
+    }
   }
 
   Transform& t = cc.GetTransform();
-  t.SetPosition(t.Position() + (end - start));
+  t.SetPosition(t.Position() + (end - before));
   b.object.getWorldTransform().setOrigin(ToBt(end));
   impl_->world.updateSingleAabb(&b.object);
   cc.collisionFlags = flags;

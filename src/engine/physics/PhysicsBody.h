@@ -30,6 +30,7 @@ struct PhysicsBody {
   btCollisionObject object;
   std::unique_ptr<btCollisionShape> shape;
   // What the shape was built from, already scaled; a change rebuilds it.
+  bool built = false;
   ColliderShape::EKind kind = ColliderShape::EKind::Box;
   Vec3 dims{0, 0, 0};
   int axis = -1;

@@ -108,10 +108,10 @@ void PhysicsWorld::Attach(Collider& collider) {
   Sync(b);
 }
 
-void PhysicsWorld::Detach(Collider& collider, bool sendLeaves) {
+void PhysicsWorld::Detach(Collider& collider) {
   PhysicsBody* b = collider.body_;
   if (!b) return;
-  Remove(*b, sendLeaves);
+  Remove(*b, false);
   for (auto& p : impl_->changes)
     if (p.a == b || p.b == b) p.a = p.b = nullptr;
   collider.world_ = nullptr;
@@ -174,7 +174,8 @@ bool PhysicsWorld::Sync(PhysicsBody& b) {
   }
   const Transform& t = c.GameObject().GetTransform();
   const Vec3 scale = t.LossyScale();
-  const ColliderShape s = c.Shape();
+  ColliderShape s = c.Shape();
+  s.axis = std::clamp(s.axis, 0, 2);
 
   // The shape, rebuilt only when what it is made from changed.
   Vec3 dims{0, 0, 0};
@@ -191,12 +192,13 @@ bool PhysicsWorld::Sync(PhysicsBody& b) {
   }
   const bool meshChanged = s.kind == ColliderShape::EKind::Mesh &&
                            (b.meshSource != *s.vertices || b.meshIndices != *s.indices);
-  if (!b.shape || s.kind != b.kind || dims != b.dims || s.axis != b.axis || meshChanged) {
+  if (!b.built || s.kind != b.kind || dims != b.dims || s.axis != b.axis || meshChanged) {
     // Out and back in with the new shape; its overlaps stand until the next test.
     Unlink(b);
     b.kind = s.kind;
     b.dims = dims;
     b.axis = s.axis;
+    b.built = true;
     b.shape.reset();
     switch (s.kind) {
       case ColliderShape::EKind::Box: {
@@ -249,9 +251,10 @@ bool PhysicsWorld::Sync(PhysicsBody& b) {
 
   b.rigidbody = b.isController ? nullptr : c.AttachedRigidbody();
   b.moves = b.isController || b.rigidbody;
-  b.owner = b.rigidbody ? static_cast<const void*>(b.rigidbody) : &c.GameObject();
+  const void* owner = b.rigidbody ? static_cast<const void*>(b.rigidbody) : &c.GameObject();
   const bool trigger = c.isTrigger && !b.isController;
-  if (trigger != b.isTrigger) Unlink(b);  // the pair filter must see the new kind
+  if (trigger != b.isTrigger || owner != b.owner) Unlink(b);  // the pair filter must see the change
+  b.owner = owner;
   b.isTrigger = trigger;
 
   if (!b.inWorld) {
@@ -315,7 +318,7 @@ void PhysicsWorld::SweepOverlaps(PhysicsBody& b) {
   const float moved = (to.getOrigin() - b.previous.getOrigin()).length();
   // Only flight is swept: at rest the overlap test sees everything, and a
   // teleport must not touch what lies between its two places.
-  if (moved == 0 || rb.isKinematic || moved > rb.velocity.length() * impl_->lastDt * 1.01f + 1e-4f) return;
+  if (moved == 0 || rb.isKinematic || moved > glm::length(rb.velocity) * impl_->lastDt * 1.01f + 1e-4f) return;
   thread_local std::vector<PhysicsBody*> hits;
   hits.clear();
   PathHits callback(b, hits);

@@ -26,19 +26,26 @@ struct PhysicsBody;
 //     and OnTriggerExit go to the active components of both objects (and of
 //     the object of an attached rigid body), each given the other collider.
 //
+// Queries between steps. CharacterController::Move sweeps against the world
+// as it is: its own capsule is brought to its transform first and every
+// controller's capsule moves with its Move, while other colliders stand
+// where the last physics step put them.
+//
 // Triggers. A pair counts when at least one side is a trigger and at least
 // one side moves (a character controller, or a collider attached to a
 // rigid body); colliders of one object, or of one rigid body, never pair.
 // Rigid-body colliders are swept from their last pose, so a fast projectile
 // cannot pass through a thin volume unseen.
 //
-// Ending an overlap by leaving. When a collider leaves the world while it
-// overlaps (its object deactivated or destroyed, the collider disabled) the
-// overlap ends with a leave: OnTriggerExit is sent to the active components
-// of both objects; a deactivated object's components are not active and so
-// hear nothing, a destroyed one's components are still alive in OnDestroy
-// and do hear it. Deactivation and disabling are noticed at the next
-// physics step, destruction at once. Enter and leave stay paired this way.
+// Ending an overlap. When a collider leaves the world while it overlaps,
+// because its object went inactive or the collider was disabled, the overlap
+// ends with a leave at the next physics step: OnTriggerExit goes to the
+// active components of both sides, so the side that stays always hears it
+// (a deactivated object's components are inactive and hear nothing).
+// Destruction ends the overlap without a leave: it happens at the end of the
+// frame, outside the physics step, often to both sides of a pair at once (a
+// room unloaded, a scene cleared), and a leave then could reach components
+// that are being destroyed themselves. Code that must know watches OnDestroy.
 class PhysicsWorld final : public EngineSystem {
  public:
   PhysicsWorld();
@@ -53,7 +60,7 @@ class PhysicsWorld final : public EngineSystem {
 
   // Used by the components themselves.
   void Attach(Collider& collider);
-  void Detach(Collider& collider, bool sendLeaves);
+  void Detach(Collider& collider);
   void Attach(Rigidbody& body);
   void Detach(Rigidbody& body);
   ECollisionFlags MoveController(CharacterController& controller, Vec3 motion);
