@@ -51,8 +51,7 @@ AnimationState* Animation::Find(const std::string& name, bool warn) {
 void Animation::Rewind(AnimationState& s) {
   s.playing_ = false;
   s.time_ = 0;
-  s.weight_ = s.fadeFrom_ = s.targetWeight_ = s.fadeLength_ = 0;
-  s.fadeElapsed_ = 0;
+  s.weight_ = s.targetWeight_ = s.fadeRate_ = 0;
 }
 
 bool Animation::Play(const std::string& name) {
@@ -62,8 +61,8 @@ bool Animation::Play(const std::string& name) {
     if (&s != target) Rewind(s);
   if (!target->playing_) target->time_ = 0;
   target->playing_ = true;
-  target->weight_ = target->fadeFrom_ = target->targetWeight_ = 1;
-  target->fadeLength_ = 0;
+  target->weight_ = target->targetWeight_ = 1;
+  target->fadeRate_ = 0;
   MarkChanged();
   return true;
 }
@@ -79,10 +78,8 @@ bool Animation::CrossFade(const std::string& name, float fadeLength) {
   }
   for (auto& s : states_) {
     if (!s.playing_) continue;
-    s.fadeFrom_ = s.weight_;
     s.targetWeight_ = &s == target ? 1.0f : 0.0f;
-    s.fadeLength_ = fadeLength;
-    s.fadeElapsed_ = 0;
+    s.fadeRate_ = 1 / fadeLength;
   }
   MarkChanged();
   return true;
@@ -118,12 +115,9 @@ void Animation::Advance(float dt) {
   for (auto& s : states_) {
     if (!s.playing_) continue;
     s.time_ += dt;
-    if (s.fadeLength_ > 0) {
-      s.fadeElapsed_ += dt;
-      const double f = std::min(1.0, s.fadeElapsed_ / s.fadeLength_);
-      s.weight_ = static_cast<float>(s.fadeFrom_ + (s.targetWeight_ - s.fadeFrom_) * f);
-      if (f >= 1) s.fadeLength_ = 0;
-    }
+    const float step = s.fadeRate_ * dt;
+    if (s.weight_ < s.targetWeight_) s.weight_ = std::min(s.targetWeight_, s.weight_ + step);
+    else if (s.weight_ > s.targetWeight_) s.weight_ = std::max(s.targetWeight_, s.weight_ - step);
   }
   // Pose first, so a clip that ends now leaves its last frame behind.
   ApplyPose();

@@ -27,8 +27,9 @@ class Animation final : public AnimatedComponent {
   // warning, for a clip the player does not have.
   bool Play(const std::string& name);
   // Fades this clip in (from 0 unless it is already playing) and every other
-  // one out over `fadeLength` seconds; a clip fading out still plays until
-  // its weight reaches 0, then it stops.
+  // one out, a whole fade taking `fadeLength` seconds; a clip fading out
+  // still plays until its weight reaches 0, then it stops. Asking again for
+  // the fade under way changes nothing.
   bool CrossFade(const std::string& name, float fadeLength = kDefaultFade);
   void Stop(const std::string& name);
   void Stop();

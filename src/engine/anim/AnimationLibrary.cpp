@@ -30,14 +30,9 @@ void AnimationLibrary::Add(AnimatorController controller) {
 }
 
 std::filesystem::path AnimationLibrary::Locate(const std::string& name, const std::string& suffix) const {
-  if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos)
-    throw AnimationAssetError("'" + name + "' is not a valid asset name");
   std::vector<std::filesystem::path> search = folders_;
   search.push_back(AssetFolder() / "clips");
-  for (auto& folder : search) {
-    auto file = folder / (name + suffix);
-    if (std::filesystem::exists(file)) return file;
-  }
+  if (auto file = FindAssetFile(search, name + suffix)) return *file;
   throw AnimationAssetError("no " + std::string(suffix == ".json" ? "clip" : "animator controller") + " named '" +
                             name + "'");
 }

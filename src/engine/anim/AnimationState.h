@@ -27,11 +27,11 @@ class AnimationState {
   std::shared_ptr<const AnimationClip> clip_;
   double time_ = 0;
   float weight_ = 0;
-  // A fade moves the weight from fadeFrom_ to targetWeight_ over fadeLength_.
-  float fadeFrom_ = 0;
+  // A fade moves the weight towards targetWeight_ at a fixed rate (the whole
+  // range in one fade length), so asking for the same fade every step, as
+  // game code does, neither restarts nor slows it.
   float targetWeight_ = 0;
-  float fadeLength_ = 0;
-  double fadeElapsed_ = 0;
+  float fadeRate_ = 0;
   bool playing_ = false;
 };
 

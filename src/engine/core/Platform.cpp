@@ -50,4 +50,13 @@ std::filesystem::path AssetFolder() {
   return HH_DEFAULT_ASSET_DIR;
 }
 
+std::optional<std::filesystem::path> FindAssetFile(const std::vector<std::filesystem::path>& folders,
+                                                   const std::string& fileName) {
+  if (fileName.empty() || fileName == "." || fileName == ".." || fileName.find_first_of("/\\") != std::string::npos)
+    return std::nullopt;
+  for (auto& folder : folders)
+    if (std::filesystem::is_regular_file(folder / fileName)) return folder / fileName;
+  return std::nullopt;
+}
+
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -25,5 +26,10 @@ void SetSystemLanguage(SystemLanguage language);
 
 // Where assets live: $HAMMERHOLD_ASSETS, else the source tree the build came from.
 std::filesystem::path AssetFolder();
+
+// The first of the folders that holds `fileName`. A name that could reach
+// outside its folder (empty, ".", "..", or with a separator) is never found.
+std::optional<std::filesystem::path> FindAssetFile(const std::vector<std::filesystem::path>& folders,
+                                                   const std::string& fileName);
 
 }  // namespace engine

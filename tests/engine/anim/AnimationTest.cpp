@@ -118,6 +118,23 @@ TEST_F(AnimationTest, CrossFadeKeepsTheFadingClipPlayingUntilItsWeightIsGone) {
   }
 }
 
+TEST_F(AnimationTest, CrossFadeAskedForEveryFrameStillEndsOnTime) {
+  anim.Play("idle");
+  Frames(e, 10);
+  for (int i = 0; i < 17; ++i) {
+    anim.CrossFade("run");
+    Frames(e, 1);
+  }
+  EXPECT_TRUE(anim.IsPlaying("idle"));
+  EXPECT_NEAR(anim.State("run")->Weight(), 17 / 18.0f, 1e-4);
+  for (int i = 0; i < 2; ++i) {
+    anim.CrossFade("run");
+    Frames(e, 1);
+  }
+  EXPECT_FALSE(anim.IsPlaying("idle"));
+  EXPECT_EQ(anim.State("run")->Weight(), 1);
+}
+
 TEST_F(AnimationTest, CrossFadeBlendsThePoses) {
   anim.Play("run");  // arm at 20..40 degrees
   anim.CrossFade("hold", 0.2f);

@@ -51,6 +51,15 @@ TEST_F(AnimatorTest, ExitTransitionLeavesOnTime) {
   }
 }
 
+TEST_F(AnimatorTest, LongFramePastTheExitTimeStartsTheNextStateLate) {
+  animator.Play("getHit");  // 0.5 s
+  e.Frame(0.3);
+  e.Frame(0.3);  // the exit came 0.1 s ago
+  const auto s = animator.CurrentState();
+  EXPECT_EQ(s.name, "idle");
+  EXPECT_NEAR(s.normalizedTime, 0.1, 1e-5);
+}
+
 TEST_F(AnimatorTest, CrossFadeKeepsTheSourceCurrentUntilTheMoveEnds) {
   Frames(e, 7);  // idle has played 6 frames: 0.1 s
   ASSERT_TRUE(animator.CrossFade("run", 1.0f));  // idle is 1 s long: a 1 s move

@@ -1,0 +1,21 @@
+#include "engine/audio/AudioClipLibrary.h"
+
+#include "engine/core/Platform.h"
+
+namespace engine {
+
+void AudioClipLibrary::Add(AudioClip clip) {
+  auto name = clip.Name();
+  clips_[name] = std::make_shared<const AudioClip>(std::move(clip));
+}
+
+std::shared_ptr<const AudioClip> AudioClipLibrary::Get(const std::string& name) {
+  if (auto it = clips_.find(name); it != clips_.end()) return it->second;
+  std::vector<std::filesystem::path> search = folders_;
+  search.push_back(AssetFolder() / "sounds");
+  auto file = FindAssetFile(search, name + ".wav");
+  if (!file) throw AudioAssetError("no sound named '" + name + "'");
+  return clips_[name] = std::make_shared<const AudioClip>(AudioClip::FromWavFile(*file));
+}
+
+}  // namespace engine
