@@ -26,25 +26,33 @@ void AddScreenshotOptions(CLI::App& app, ScreenshotOptions& options) {
   if (auto* headless = app.get_option_no_throw("--headless")) shot->excludes(headless);
 }
 
-int TakeScreenshot(engine::Engine& game, const ScreenshotOptions& options) {
+void AttachOffscreen(engine::Engine& game, int width, int height) {
   // No window on screen: SDL's offscreen driver renders through EGL.
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   engine::WindowOptions window;
-  window.width = options.width;
-  window.height = options.height;
+  window.width = width;
+  window.height = height;
   window.hidden = true;
   window.vsync = false;
   engine::AttachDesktop(game, window);
+}
+
+void ShootNextFrame(engine::Engine& game, const std::string& file) {
+  const engine::Bitmap image = engine::CaptureFrame(game, engine::SimulatedClock::kFrameTime);
+  engine::WritePng(file, image);
+}
+
+int TakeScreenshot(engine::Engine& game, const ScreenshotOptions& options) {
+  AttachOffscreen(game, options.width, options.height);
   engine::SimulatedClock clock;
   const auto frames = static_cast<long>(options.after / engine::SimulatedClock::kFrameTime + 0.5);
   for (long i = 1; i < frames && !game.QuitRequested(); ++i) game.Frame(clock.NextFrame());
-  const engine::Bitmap image = engine::CaptureFrame(game, clock.NextFrame());
   try {
-    engine::WritePng(options.file, image);
+    ShootNextFrame(game, options.file);
   } catch (const std::runtime_error& e) {
     std::cerr << "hammerhold: " << e.what() << "\n";
     return 1;
   }
-  std::cout << "screenshot " << options.file << " " << image.width << "x" << image.height << "\n";
+  std::cout << "screenshot " << options.file << " " << options.width << "x" << options.height << "\n";
   return 0;
 }

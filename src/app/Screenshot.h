@@ -19,6 +19,10 @@ struct ScreenshotOptions {
 };
 
 void AddScreenshotOptions(CLI::App& app, ScreenshotOptions& options);
+// Renders the game into a window nobody sees (SDL's offscreen driver).
+void AttachOffscreen(engine::Engine& game, int width, int height);
+// Plays one more frame and writes what it drew; throws std::runtime_error.
+void ShootNextFrame(engine::Engine& game, const std::string& file);
 // Runs the engine on the simulated clock (the picture does not depend on the
 // machine's speed) and returns the exit code.
 int TakeScreenshot(engine::Engine& game, const ScreenshotOptions& options);

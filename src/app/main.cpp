@@ -15,7 +15,8 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Desktop.h"
 #include "game/controller/BuildScenes.h"
-#include "Screenshot.h"
+#include "app/ScenarioRunner.h"
+#include "app/Screenshot.h"
 
 namespace {
 
@@ -25,13 +26,27 @@ constexpr const char* kExitCodes =
     "  1  the game failed while running (the log says why)\n"
     "  2  bad command line or unreadable input";
 
-int Play(const engine::EngineSettings& settings, std::optional<uint32_t> seed, const ScreenshotOptions& shot) {
+struct RunOptions {
+  std::optional<uint32_t> seed;
+  ScreenshotOptions shot;
+  std::string scenario;
+};
+
+int Play(const engine::EngineSettings& settings, const RunOptions& run) {
   engine::Log::OpenFile(settings.dataFolder / "hammerhold.log");
   engine::Engine game(settings);
-  if (seed) game.random.Seed(*seed);
+  if (run.seed) game.random.Seed(*run.seed);
   game.SetBuildScenes(hammerhold::BuildScenes());
   game.LoadScene(0);
-  if (shot.Requested()) return TakeScreenshot(game, shot);
+  if (run.shot.Requested()) return TakeScreenshot(game, run.shot);
+  if (!run.scenario.empty()) {
+    hammerhold::ScenarioRunner::ShotTaker shoot;
+    if (!settings.headless) {
+      AttachOffscreen(game, 1280, 720);
+      shoot = [&game](const std::string& file) { ShootNextFrame(game, file); };
+    }
+    return hammerhold::RunScenarioFile(game, run.scenario, std::cout, shoot);
+  }
   if (!settings.headless) engine::AttachDesktop(game, {});
   engine::RealClock clock;
   const auto frame = std::chrono::duration<double>(engine::SimulatedClock::kFrameTime);
@@ -53,13 +68,15 @@ int main(int argc, char** argv) {
   bool headless = false;
   std::string dataDir;
   std::optional<std::string> lang;
-  std::optional<uint32_t> seed;
+  RunOptions run;
   app.add_flag("--headless", headless, "Run without window, renderer or sound device");
   app.add_option("--data-dir", dataDir, "Folder for saves and the log (default $XDG_DATA_HOME/hammerhold)");
   app.add_option("--lang", lang, "Language of the game's texts, as a locale (tr... is Turkish, else English)");
-  app.add_option("--seed", seed, "Seed of the engine's random generator");
-  ScreenshotOptions shot;
-  AddScreenshotOptions(app, shot);
+  app.add_option("--seed", run.seed, "Seed of the engine's random generator");
+  AddScreenshotOptions(app, run.shot);
+  app.add_option("--scenario", run.scenario,
+                 "Play a scenario file on the simulated clock, print each expectation, exit 1 if one failed")
+      ->check(CLI::ExistingFile);
 
   try {
     app.parse(argc, argv);
@@ -73,7 +90,7 @@ int main(int argc, char** argv) {
   engine::SetSystemLanguage(engine::DetectSystemLanguage(lang));
   settings.headless = headless;
   try {
-    return Play(settings, seed, shot);
+    return Play(settings, run);
   } catch (const engine::SceneError& e) {
     std::cerr << "hammerhold: " << e.what() << "\n";
     return 2;

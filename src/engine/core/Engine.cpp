@@ -265,7 +265,8 @@ void Engine::RunRoutines() {
     auto& p = h.promise();
     Component* owner = p.owner.Get();
     if (!owner || !owner->GameObject().ActiveInHierarchy()) continue;
-    if (time.frameCount_ < p.notBeforeFrame || time.elapsed_ < p.wakeAt) continue;
+    // The tolerance keeps summed frame times from missing a wait by a hair.
+    if (time.frameCount_ < p.notBeforeFrame || time.elapsed_ + 1e-9 < p.wakeAt) continue;
     h.resume();
     if (h.done()) {
       h.destroy();

@@ -1,0 +1,162 @@
+#include "app/ScenarioRunner.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Clock.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/controller/CanvasUI.h"
+#include "game/data/GameData.h"
+
+namespace hammerhold {
+
+ScenarioRunner::ScenarioRunner(engine::Engine& engine, std::ostream& out, ShotTaker takeShot)
+    : engine_(engine), out_(out), takeShot_(std::move(takeShot)) {}
+
+int ScenarioRunner::Run(const std::vector<ScenarioCommand>& commands) {
+  Frames(1);  // the first screen, as the player first sees it
+  try {
+    for (const auto& c : commands) Execute(c);
+  } catch (const ScenarioError& e) {
+    out_ << "bad scenario: " << e.what() << "\n";
+    out_ << passed_ << " passed, " << failed_ << " failed\n";
+    return 2;
+  }
+  out_ << passed_ << " passed, " << failed_ << " failed\n";
+  return failed_ > 0 ? 1 : 0;
+}
+
+void ScenarioRunner::Frames(int count) {
+  for (int i = 0; i < count; ++i) engine_.Frame(engine::SimulatedClock::kFrameTime);
+}
+
+engine::SceneObject& ScenarioRunner::Named(const std::string& name, int line) const {
+  std::vector<engine::SceneObject*> all, active;
+  for (auto& o : engine_.AllObjects())
+    if (o->Name() == name) {
+      all.push_back(o.get());
+      if (o->ActiveInHierarchy()) active.push_back(o.get());
+    }
+  if (all.empty()) throw ScenarioError(line, "unknown name '" + name + "'");
+  if (all.size() == 1) return *all[0];
+  if (active.size() == 1) return *active[0];
+  throw ScenarioError(line, "the name '" + name + "' is ambiguous");
+}
+
+// A point given in the element's local units from its pivot, in screen pixels.
+engine::Vec2 ScenarioRunner::PointIn(const ScenarioCommand& c) {
+  engine::SceneObject& o = Named(c.args[0], c.line);
+  auto* rect = o.GetComponent<engine::RectTransform>();
+  if (!rect || !rect->ScreenPosition()) throw ScenarioError(c.line, "'" + c.args[0] + "' is not a UI element");
+  const float scale = rect->GetCanvas()->ScaleFactor();
+  return *rect->ScreenPosition() + engine::Vec2(c.Number(1), c.Number(2)) * scale;
+}
+
+void ScenarioRunner::Execute(const ScenarioCommand& c) {
+  auto& events = engine_.System<engine::EventSystem>();
+  if (c.verb == "wait") {
+    Frames(static_cast<int>(std::lround(c.Number(0) / engine::SimulatedClock::kFrameTime)));
+  } else if (c.verb == "click") {
+    engine::SceneObject& o = Named(c.args[0], c.line);
+    auto* rect = o.GetComponent<engine::RectTransform>();
+    if (!o.ActiveInHierarchy() || !rect || !rect->ScreenRect())
+      throw ScenarioError(c.line, "'" + c.args[0] + "' is not shown");
+    const engine::Vec2 centre = rect->ScreenRect()->Center();
+    events.PointerDown(0, centre);
+    Frames(1);
+    events.PointerUp(0, centre);
+    Frames(1);
+  } else if (c.verb == "down" || c.verb == "drag") {
+    const int pointer = c.Integer(3, 0);
+    const engine::Vec2 p = PointIn(c);
+    pointers_[pointer] = p;
+    if (c.verb == "down") events.PointerDown(pointer, p);
+    else events.PointerMove(pointer, p);
+    Frames(1);
+  } else if (c.verb == "up") {
+    Named(c.args[0], c.line);
+    const int pointer = c.Integer(1, 0);
+    auto it = pointers_.find(pointer);
+    if (it == pointers_.end()) throw ScenarioError(c.line, "pointer " + std::to_string(pointer) + " is not down");
+    events.PointerUp(pointer, it->second);
+    pointers_.erase(it);
+    Frames(1);
+  } else if (c.verb == "key") {
+    auto& input = engine_.System<engine::Input>();
+    if (c.args[1] == "down") input.PressKey(c.args[0]);
+    else input.ReleaseKey(c.args[0]);
+    Frames(1);
+  } else if (c.verb == "shot") {
+    if (takeShot_) {
+      takeShot_(c.args[0]);
+      out_ << "line " << c.line << ": shot " << c.args[0] << "\n";
+    } else {
+      out_ << "line " << c.line << ": shot skipped, no renderer (headless)\n";
+    }
+  } else if (c.verb == "expect") {
+    std::string seen;
+    const bool ok = Expect(c, seen);
+    (ok ? passed_ : failed_)++;
+    std::string rest;
+    for (auto& a : c.args) rest += " " + a;
+    out_ << "line " << c.line << ": expect" << rest << ": " << (ok ? "pass" : "FAIL");
+    if (!ok && !seen.empty()) out_ << " (" << seen << ")";
+    out_ << "\n";
+  }
+}
+
+int RunScenarioFile(engine::Engine& engine, const std::string& file, std::ostream& out,
+                    ScenarioRunner::ShotTaker takeShot) {
+  std::ifstream in(file);
+  if (!in) {
+    out << "bad scenario: cannot read " << file << "\n";
+    return 2;
+  }
+  std::vector<ScenarioCommand> commands;
+  try {
+    commands = ParseScenario(in);
+  } catch (const ScenarioError& e) {
+    out << "bad scenario: " << file << ": " << e.what() << "\n";
+    return 2;
+  }
+  return ScenarioRunner(engine, out, std::move(takeShot)).Run(commands);
+}
+
+bool ScenarioRunner::Expect(const ScenarioCommand& c, std::string& seen) {
+  const std::string& what = c.args[0];
+  if (what == "active" || what == "inactive") {
+    const bool active = Named(c.args[1], c.line).ActiveInHierarchy();
+    seen = active ? "active" : "inactive";
+    return active == (what == "active");
+  }
+  if (what == "text") {
+    auto* text = Named(c.args[1], c.line).GetComponentInChildren<engine::Text>(true);
+    if (!text) throw ScenarioError(c.line, "'" + c.args[1] + "' has no text");
+    seen = "\"" + text->text + "\"";
+    return text->text == c.args[2];
+  }
+  if (what == "log") return log_.Contains(c.args[1]);
+  if (what == "file") return std::filesystem::exists(engine_.Settings().dataFolder / c.args[1]);
+  if (what == "timescale") {
+    seen = std::to_string(engine_.time.TimeScale());
+    return std::abs(engine_.time.TimeScale() - c.Number(1)) < 1e-6f;
+  }
+  if (what == "slots") {
+    auto controllers = engine_.FindComponents<CanvasUI>(true);
+    if (controllers.empty()) throw ScenarioError(c.line, "no game controller in the scene");
+    std::string keys;
+    if (const auto& slots = controllers[0]->gameData->dicSlot)
+      for (const auto& entry : *slots) keys += (keys.empty() ? "" : ",") + entry.key;
+    seen = keys.empty() ? "none" : keys;
+    return keys == (c.args.size() > 1 ? c.args[1] : "");
+  }
+  return false;
+}
+
+}  // namespace hammerhold

@@ -1,0 +1,138 @@
+// The main menu, the slot panel and the pause.
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/controller/CanvasUI.h"
+#include "game/data/EUnitType.h"
+#include "game/data/GameData.h"
+#include "game/hero/Player.h"
+#include "game/world/Room.h"
+
+namespace hammerhold {
+namespace {
+
+void SetActive(const engine::Ref<engine::SceneObject>& o, bool active) {
+  if (o) o->SetActive(active);
+}
+
+template <class C>
+void SetActive(const engine::Ref<C>& c, bool active) {
+  if (c) c->GameObject().SetActive(active);
+}
+
+}  // namespace
+
+void CanvasUI::OnClickBtNew() {
+  for (auto& orc : firstShipOrcs) SetActive(orc, true);
+  isNewClick = true;
+  SetActive(pnlSlot, true);
+  SetActive(btSloat1, true);
+  SetActive(btSloat2, true);
+  SetActive(btSloat3, true);
+}
+
+void CanvasUI::OnClickLoad() {
+  isNewClick = false;
+  SetActive(pnlSlot, true);
+  const auto& slots = gameData->dicSlot;
+  SetActive(btSloat1, slots && slots->Contains("Slot1"));
+  SetActive(btSloat2, slots && slots->Contains("Slot2"));
+  SetActive(btSloat3, slots && slots->Contains("Slot3"));
+}
+
+void CanvasUI::OnClickSlot1() { OnClickSlot("Slot1"); }
+void CanvasUI::OnClickSlot2() { OnClickSlot("Slot2"); }
+void CanvasUI::OnClickSlot3() { OnClickSlot("Slot3"); }
+
+void CanvasUI::OnClickSlot(const std::string& slotName) {
+  GetEngine().time.SetTimeScale(1);
+  ClearAllUnits();
+  activeSlot = slotName;
+  if (!isNewClick) {
+    LoadFromSlot();
+    return;
+  }
+  if (gameData->dicSlot) gameData->dicSlot->Remove(slotName);  // the file keeps it until the next save
+  StartNew();
+}
+
+void CanvasUI::StartNew() {
+  isStartWar = false;
+  SetActive(lblResult, false);
+  SetActive(pnlMain, false);
+  SetActive(pnlSlot, false);
+  SetActive(rain_Audio, true);
+  SetActive(thunder_And_Lightning, true);
+  Initiliazie1();
+}
+
+void CanvasUI::Initiliazie1() {
+  SetActive(roomMain, true);
+  SetActive(pnlJoystick, false);
+  engine::SceneObject& hero = GetEngine().Instantiate(playerAllUnit->GameObject());
+  hero.GetTransform().SetPosition(mainSphere->GetTransform().Position());
+  hero.GetTransform().SetRotation(mainSphere->GetTransform().Rotation());
+  hero.SetActive(true);
+  player = hero.GetComponent<Player>();
+  SetActive(ships, true);
+  SetActive(enemiesWait, true);
+  animator->Play("cam1");
+  SetActive(myPlayersWait, true);
+  cam1Amin = true;
+}
+
+void CanvasUI::LoadFromSlot() {
+  isStartWar = false;
+  SetActive(lblResult, false);
+  SetActive(pnlMain, false);
+  SetActive(pnlSlot, false);
+  // The Load panel offers only slots that exist.
+  Slot& slot = *gameData->dicSlot->Find(*activeSlot);
+  Room* room = nullptr;
+  for (auto& r : listRoom)
+    if (r && slot.roomName && r->GameObject().Name() == *slot.roomName) {
+      room = r.Get();
+      break;
+    }
+  if (!room) {
+    // A slot naming a room this scene lacks would leave the hero nowhere.
+    engine::Log::Warning("slot " + *activeSlot + " names no room of the scene; starting in the main room");
+    room = roomMain.Get();
+  }
+  activeRoom = room;
+  LoadRoom(slot, room);
+  UnitData hero;
+  if (slot.playerData) {
+    hero = *slot.playerData;
+  } else {
+    engine::Log::Warning("slot " + *activeSlot + " holds no hero; the hero starts at the start point");
+    const engine::Transform& start = mainSphere->GetTransform();
+    const engine::Vec3 p = start.Position();
+    const engine::Quat q = start.Rotation();
+    hero.x = p.x, hero.y = p.y, hero.z = p.z;
+    hero.rx = q.x, hero.ry = q.y, hero.rz = q.z, hero.rw = q.w;
+    hero.unitType = static_cast<int32_t>(EUnitType::Player);
+  }
+  CreateUnitData(hero);
+  SetRoomCam(room);
+  SetActive(cameraMain, false);
+}
+
+void CanvasUI::OnClickHome() {
+  LoadBtLoad();
+  SetActive(thunder_And_Lightning, false);
+  SetActive(rain_Audio, false);
+  SetActive(btContinue, true);
+  SetActive(pnlMain, true);
+  GetEngine().time.SetTimeScale(0);
+}
+
+void CanvasUI::OnClickContinue() {
+  SetActive(pnlMain, false);
+  GetEngine().time.SetTimeScale(1);
+}
+
+}  // namespace hammerhold
