@@ -2,6 +2,7 @@
 #include <concepts>
 #include <cstddef>
 #include <memory>
+#include <stdexcept>
 
 namespace engine {
 
@@ -24,6 +25,13 @@ class Object {
   std::shared_ptr<char> life_;
 };
 
+// Following an empty reference: a broken scene or a unit already gone. The
+// frame loop logs it and goes on, as it does with any failing callback.
+class NullReferenceError : public std::logic_error {
+ public:
+  NullReferenceError() : std::logic_error("reference to an object that is not set or is gone") {}
+};
+
 // A weak reference: reads as empty once its target is destroyed.
 template <class T>
 class Ref {
@@ -39,8 +47,12 @@ class Ref {
   Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
   T* Get() const { return life_.expired() ? nullptr : ptr_; }
-  T* operator->() const { return Get(); }
-  T& operator*() const { return *Get(); }
+  T* operator->() const { return &**this; }
+  T& operator*() const {
+    T* target = Get();
+    if (!target) throw NullReferenceError();
+    return *target;
+  }
   explicit operator bool() const { return Get() != nullptr; }
   void Reset() { *this = Ref(); }
 

@@ -50,14 +50,22 @@ TEST(Skirmish, TwentyOrcsAgainstTwentySoldiersFightUntilOneSideIsGone) {
     check(orcs, field.canvas.listEnemyWarrior, 3);
     check(soldiers, field.canvas.listBasePlayer, 5);
     for (auto& [unit, f] : fallen) {
-      if (now < f.diedAt + f.destroyDelay - 0.05) ASSERT_TRUE(f.object) << "destroyed before its delay";
-      if (now > f.diedAt + f.destroyDelay + 0.05) ASSERT_FALSE(f.object) << "not destroyed after its delay";
+      if (now < f.diedAt + f.destroyDelay - 0.05) {
+        ASSERT_TRUE(f.object) << "destroyed before its delay";
+      }
+      if (now > f.diedAt + f.destroyDelay + 0.05) {
+        ASSERT_FALSE(f.object) << "not destroyed after its delay";
+      }
     }
     // Searches from anywhere on the field never return a destroyed unit.
     for (float x : {-10.0f, 0.0f, 10.0f}) {
       probe.GetTransform().SetPosition(engine::Vec3(x, 1, 0));
-      if (auto t = field.canvas.FindTargetPlayer(probe)) ASSERT_TRUE(t->player);
-      if (auto t = field.canvas.FindTargetEnemy(probe)) ASSERT_TRUE(t->enemyWarrior || t->monster);
+      if (auto t = field.canvas.FindTargetPlayer(probe)) {
+        ASSERT_TRUE(t->player);
+      }
+      if (auto t = field.canvas.FindTargetEnemy(probe)) {
+        ASSERT_TRUE(t->enemyWarrior || t->monster);
+      }
     }
   }
   const bool orcsGone = field.canvas.listEnemyWarrior.Count() == 0;
