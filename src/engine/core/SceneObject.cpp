@@ -47,6 +47,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     transform_.SetLocalScale({ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
                               ps.z != 0 ? scale.z / ps.z : scale.z});
   }
+  transform_.Moved();
 }
 
 SceneObject* SceneObject::FindChild(std::string_view path) const {

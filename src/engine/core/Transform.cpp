@@ -36,6 +36,7 @@ Vec3 Transform::LossyScale() const {
 void Transform::SetPosition(const Vec3& world) {
   const Transform* p = Parent();
   localPosition_ = p ? p->InverseTransformPoint(world) : world;
+  Moved();
 }
 
 void Transform::SetRotation(const Quat& world) {

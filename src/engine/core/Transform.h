@@ -1,9 +1,22 @@
 #pragma once
+#include <memory>
+
 #include "engine/core/Math.h"
 
 namespace engine {
 
 class SceneObject;
+class Transform;
+
+// Told when a watched transform's own local position or its parent changes,
+// so that an index of positions can follow objects without polling them.
+// Moves of its ancestors are not reported: a watcher of world positions
+// treats a transform that has a parent as unwatched.
+class TransformWatcher {
+ public:
+  virtual ~TransformWatcher() = default;
+  virtual void TransformMoved(Transform& transform) = 0;
+};
 
 // Local pose relative to the parent; world values are derived on demand, so
 // moving a parent moves its children with no bookkeeping.
@@ -17,7 +30,10 @@ class Transform {
   const Vec3& LocalPosition() const { return localPosition_; }
   const Quat& LocalRotation() const { return localRotation_; }
   const Vec3& LocalScale() const { return localScale_; }
-  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+  void SetLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    Moved();
+  }
   void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
   void SetLocalScale(const Vec3& s) { localScale_ = s; }
   void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(Euler(degrees)); }
@@ -45,11 +61,22 @@ class Transform {
   Vec3 InverseTransformPoint(const Vec3& world) const;
   Vec3 TransformDirection(const Vec3& local) const { return Rotation() * local; }
 
+  // At most one watcher; setting one replaces the last. The transform keeps
+  // it alive, so a watcher never outlives its use by dangling.
+  void SetWatcher(std::shared_ptr<TransformWatcher> watcher) { watcher_ = std::move(watcher); }
+  TransformWatcher* Watcher() const { return watcher_.get(); }
+
  private:
+  friend class SceneObject;  // reports re-parenting
+  void Moved() {
+    if (watcher_) watcher_->TransformMoved(*this);
+  }
+
   SceneObject& owner_;
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
+  std::shared_ptr<TransformWatcher> watcher_;
 };
 
 }  // namespace engine
