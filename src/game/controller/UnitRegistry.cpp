@@ -1,8 +1,5 @@
-// The controller's unit registry: one list per side, searched linearly for
-// the nearest opponent within range.
-#include <limits>
-
-#include "engine/core/Math.h"
+// The controller's unit registry: one list per side, searched for the
+// nearest opponent within range; a tie goes to the first listed.
 #include "engine/core/SceneObject.h"
 #include "game/controller/CanvasUI.h"
 #include "game/controller/Targets.h"
@@ -15,22 +12,6 @@ namespace {
 
 constexpr float kSearchRange = 30;
 
-// Walks a list in order and offers every unit strictly nearer than both the
-// range and the best so far; the strict test makes the first in order win a tie.
-template <class T, class Offer>
-void ScanNearest(const UnitList<T>& list, const engine::Vec3& from, float& best, Offer&& offer) {
-  auto lock = list.Acquire();
-  for (const engine::Ref<T>& entry : list.Entries()) {
-    T* unit = entry.Get();
-    if (!unit) continue;  // never listed once destroyed; a stale entry is not a target
-    const float d = engine::Distance(from, unit->GetTransform().Position());
-    if (d < kSearchRange && d < best) {
-      best = d;
-      offer(unit, d);
-    }
-  }
-}
-
 }  // namespace
 
 void CanvasUI::AddToPlayerList(IPlayer* iPlayer) { listBasePlayer.Add(iPlayer); }
@@ -41,22 +22,20 @@ void CanvasUI::RemoveFromEnemyList(EnemyWarrior* enemyWarrior) { listEnemyWarrio
 void CanvasUI::RemoveFromMonsterList(Monster* monster) { listMonsters.Remove(monster); }
 
 std::optional<TargetPlayer> CanvasUI::FindTargetPlayer(const engine::SceneObject& currentCharacter) const {
-  const engine::Vec3 from = currentCharacter.GetTransform().Position();
-  float best = std::numeric_limits<float>::max();
-  std::optional<TargetPlayer> result;
-  ScanNearest(listBasePlayer, from, best, [&](IPlayer* unit, float d) { result = TargetPlayer{unit, d}; });
-  return result;
+  const auto found = listBasePlayer.FindNearest(currentCharacter.GetTransform().Position(), kSearchRange);
+  if (!found) return std::nullopt;
+  return TargetPlayer{found->unit, found->distance};
 }
 
 std::optional<TargetEnemy> CanvasUI::FindTargetEnemy(const engine::SceneObject& currentCharacter) const {
   const engine::Vec3 from = currentCharacter.GetTransform().Position();
-  float best = std::numeric_limits<float>::max();
-  std::optional<TargetEnemy> result;
-  // One lock at a time: the warriors' is released before the monsters' is taken.
-  ScanNearest(listEnemyWarrior, from, best,
-              [&](EnemyWarrior* unit, float d) { result = TargetEnemy{unit, nullptr, d}; });
-  ScanNearest(listMonsters, from, best, [&](Monster* unit, float d) { result = TargetEnemy{nullptr, unit, d}; });
-  return result;
+  // One lock at a time: the warriors' is released before the monsters' is
+  // taken. A monster must be strictly nearer than the warrior to win.
+  const auto warrior = listEnemyWarrior.FindNearest(from, kSearchRange);
+  const auto monster = listMonsters.FindNearest(from, warrior ? warrior->distance : kSearchRange);
+  if (monster) return TargetEnemy{nullptr, monster->unit, monster->distance};
+  if (warrior) return TargetEnemy{warrior->unit, nullptr, warrior->distance};
+  return std::nullopt;
 }
 
 }  // namespace hammerhold

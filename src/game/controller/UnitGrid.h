@@ -1,0 +1,73 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace hammerhold {
+
+// A spatial index over the units of one registry list that answers the
+// nearest-unit search exactly as a walk of the list in order would: the
+// same unit at the same distance, the first added winning a tie.
+//
+// It stays current by watching each unit's transform, so a query sees every
+// unit where it stands at that moment, also when units move between the
+// queries of one physics step. Units on a flat grid of x/z cells are found
+// by searching rings of cells outwards from the query; units it cannot keep
+// on the grid (with a parent, whose moves it does not hear; far off; not a
+// number; a transform watched by something else) are kept aside and always
+// measured.
+class UnitGrid {
+ public:
+  class Node;
+  using Handle = std::shared_ptr<Node>;
+
+  struct Found {
+    engine::Component* unit = nullptr;
+    float distance = 0;
+  };
+
+  // Every change is made under `lock`, the lock of the list the grid serves.
+  explicit UnitGrid(std::recursive_mutex& lock) : lock_(lock) {}
+  ~UnitGrid();
+  UnitGrid(const UnitGrid&) = delete;
+  UnitGrid& operator=(const UnitGrid&) = delete;
+
+  // Indexes a unit after every unit added before; null or gone units are never found.
+  Handle Add(engine::Component* unit);
+  void Remove(Node& node);
+  void Clear();
+
+  // The live unit nearest to `from` at a distance strictly below `limit`,
+  // the earliest added among equals; distances as engine::Distance gives them.
+  std::optional<Found> Nearest(const engine::Vec3& from, float limit) const;
+
+ private:
+  struct Item {
+    engine::Vec3 position;
+    uint64_t order;
+    Node* node;
+  };
+  struct Best;
+
+  void Place(Node& node, const engine::Transform& transform);
+  void Put(Node& node, int64_t cell, const engine::Vec3& position);
+  void Unplace(Node& node);
+  void Detach(Node& node);
+  bool Grow(int64_t cx, int64_t cz);
+  void SearchRings(const engine::Vec3& from, Best& best) const;
+  static void Offer(const Node& node, float d, Best& best);
+
+  std::recursive_mutex& lock_;
+  uint64_t nextOrder_ = 0;
+  std::vector<Handle> nodes_;             // every node, for detaching
+  std::vector<std::vector<Item>> cells_;  // minX_.. by minZ_.., x fastest
+  int64_t minX_ = 0, minZ_ = 0, width_ = 0, depth_ = 0;
+  std::vector<Node*> aside_;  // measured on every query
+};
+
+}  // namespace hammerhold
