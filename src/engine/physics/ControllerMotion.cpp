@@ -17,6 +17,7 @@ constexpr float kCeiling = -0.5f;  // normals pointing further down than this ar
 struct SweepHit {
   float distance = 0;
   Vec3 normal{0, 1, 0};
+  const PhysicsBody* body = nullptr;
 };
 
 // The nearest solid thing in the way. What the capsule moves away from is
@@ -69,9 +70,16 @@ class Mover {
         shape_(static_cast<const btConvexShape*>(body.shape.get())),
         skin_(std::max(cc.skinWidth, 1e-3f)),
         cosLimit_(std::cos(glm::radians(std::clamp(cc.slopeLimit, 0.0f, 90.0f)))),
-        stepOffset_(std::max(cc.stepOffset, 0.0f)) {}
+        stepOffset_(std::max(cc.stepOffset, 0.0f)),
+        halfCylinder_(body.dims.y * 0.5f - body.dims.x) {}
 
-  ECollisionFlags Run(Vec3& c, const Vec3& motion, bool allowStep) const {
+  // Whether stepping up could get further than the last run: not when all
+  // it struck from the side were characters whose upright capsules would
+  // still stand in the way, side on, after the lift.
+  bool StepMayHelp() const { return steppable_; }
+
+  ECollisionFlags Run(Vec3& c, const Vec3& motion, bool allowStep) {
+    steppable_ = false;
     ECollisionFlags flags = ECollisionFlags::None;
     const Vec3 across{motion.x, 0, motion.z};
     const float up = std::max(motion.y, 0.0f), down = std::max(-motion.y, 0.0f);
@@ -98,7 +106,7 @@ class Mover {
     }
     const float drop = std::clamp(h.distance - skin_, 0.0f, fall);
     c.y -= drop;
-    flags |= Classify(h.normal);
+    flags |= Struck(c, h);
     if (!Walkable(h.normal) && h.distance < fall + skin_) flags |= Slide(c, ProjectOut({0, -(fall - drop), 0}, h.normal), true);
     return flags;
   }
@@ -119,7 +127,7 @@ class Mover {
   // Moves along `motion`, sliding along what it strikes. Across, steep
   // slopes count as walls, so they cannot be climbed; going down, landing
   // on walkable ground ends the motion.
-  ECollisionFlags Slide(Vec3& c, Vec3 remaining, bool goingDown) const {
+  ECollisionFlags Slide(Vec3& c, Vec3 remaining, bool goingDown) {
     ECollisionFlags flags = ECollisionFlags::None;
     for (int i = 0; i < kSlideIterations; ++i) {
       const float len = glm::length(remaining);
@@ -135,7 +143,7 @@ class Mover {
       const float advance = std::clamp(h.distance - backOff, 0.0f, len);
       c += dir * advance;
       remaining = dir * (len - advance);
-      flags |= Classify(h.normal);
+      flags |= Struck(c, h);
       Vec3 n = h.normal;
       if (Walkable(n)) {
         if (goingDown) break;
@@ -145,6 +153,22 @@ class Mover {
       remaining = ProjectOut(remaining, n);
     }
     return flags;
+  }
+
+  // How a hit counts, noting whether a step up might get past it.
+  ECollisionFlags Struck(const Vec3& c, const SweepHit& h) {
+    const ECollisionFlags flag = Classify(h.normal);
+    if (flag == ECollisionFlags::Sides && !SideOnCharacter(c, *h.body)) steppable_ = true;
+    return flag;
+  }
+
+  // Another upright capsule whose straight part overlaps ours in height now
+  // and would still after a lift of stepOffset: lifted, the sides meet the same.
+  bool SideOnCharacter(const Vec3& c, const PhysicsBody& other) const {
+    if (!other.isController) return false;
+    const float y = other.object.getWorldTransform().getOrigin().y();
+    const float half = other.dims.y * 0.5f - other.dims.x;
+    return y - half <= c.y + halfCylinder_ && y + half >= c.y + stepOffset_ - halfCylinder_;
   }
 
   bool Sweep(const Vec3& from, const Vec3& dir, float dist, SweepHit& hit) const {
@@ -157,6 +181,7 @@ class Mover {
     const Vec3 n = FromBt(callback.m_hitNormalWorld);
     const float l = glm::length(n);
     hit.normal = l > kTiny ? n / l : -dir;
+    hit.body = BodyOf(callback.m_hitCollisionObject);
     return true;
   }
 
@@ -166,6 +191,8 @@ class Mover {
   float skin_;
   float cosLimit_;
   float stepOffset_;
+  float halfCylinder_;
+  bool steppable_ = false;
 };
 
 }  // namespace
@@ -189,12 +216,12 @@ ECollisionFlags PhysicsWorld::MoveController(CharacterController& cc, Vec3 motio
     impl_->world.updateSingleAabb(&b.object);
   }
   const Vec3 start = FromBt(b.object.getWorldTransform().getOrigin());
-  const Mover mover(impl_->world, b, cc);
+  Mover mover(impl_->world, b, cc);
   Vec3 end = start;
   ECollisionFlags flags = mover.Run(end, motion, false);
   // Struck something while walking: try again stepping up, and keep the
   // step if it got further and ended on walkable ground or no higher.
-  if (HasFlag(flags, ECollisionFlags::Sides) && motion.y <= 0 && cc.stepOffset > 0) {
+  if (HasFlag(flags, ECollisionFlags::Sides) && mover.StepMayHelp() && motion.y <= 0 && cc.stepOffset > 0) {
     Vec3 stepped = start;
     const ECollisionFlags steppedFlags = mover.Run(stepped, motion, true);
     auto progress = [&](const Vec3& p) { return glm::length(Vec3{p.x - start.x, 0, p.z - start.z}); };
