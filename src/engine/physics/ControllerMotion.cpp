@@ -28,7 +28,33 @@ struct SolidInWay final : btCollisionWorld::ClosestConvexResultCallback {
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const PhysicsBody* other = BodyOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
     // A controller disabled earlier in this step is out of the way already.
-    return other != &self && !other->isTrigger && other->owner != self.owner && other->collider->IsActiveAndEnabled();
+    if (other == &self || other->isTrigger || other->owner == self.owner || !other->collider->IsActiveAndEnabled())
+      return false;
+    return !LandOnFlatTop(*other);
+  }
+
+  // Going straight down onto the top of an axis-aligned box that lies under
+  // the whole capsule, the lowest point of the capsule meets the top face
+  // first: solved here, exactly, instead of by the general cast. Anything
+  // else (other shapes, a turned box, a capsule over an edge or already in
+  // the box) is left to the cast.
+  bool LandOnFlatTop(const PhysicsBody& other) const {
+    if (dir.x() != 0 || dir.z() != 0 || dir.y() >= 0 || other.kind != ColliderShape::EKind::Box) return false;
+    const btTransform& pose = other.object.getWorldTransform();
+    if (!(pose.getBasis() == btMatrix3x3::getIdentity())) return false;
+    const btVector3 half = static_cast<const btBoxShape*>(other.shape.get())->getHalfExtentsWithMargin();
+    const btVector3& at = m_convexFromWorld;
+    const btVector3& centre = pose.getOrigin();
+    const float r = self.dims.x;
+    if (std::fabs(at.x() - centre.x()) + r > half.x() || std::fabs(at.z() - centre.z()) + r > half.z()) return false;
+    const float gap = (at.y() - 0.5f * self.dims.y) - (centre.y() + half.y());
+    if (gap < 0) return false;
+    const float fraction = gap / -dir.y();
+    if (fraction <= 1 && fraction < flatTopFraction) {
+      flatTopFraction = fraction;
+      flatTop = &other;
+    }
+    return true;
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
     const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
@@ -38,6 +64,8 @@ struct SolidInWay final : btCollisionWorld::ClosestConvexResultCallback {
   }
   const PhysicsBody& self;
   btVector3 dir;
+  mutable float flatTopFraction = 2;  // of the nearest top solved by LandOnFlatTop
+  mutable const PhysicsBody* flatTop = nullptr;
 };
 
 // The deepest overlap with something solid, as the push that ends it.
@@ -176,6 +204,12 @@ class Mover {
     const btTransform b(btQuaternion::getIdentity(), ToBt(from + dir * dist));
     SolidInWay callback(body_, a.getOrigin(), b.getOrigin());
     world_.convexSweepTest(shape_, a, b, callback);
+    if (callback.flatTop && (!callback.hasHit() || callback.flatTopFraction <= callback.m_closestHitFraction)) {
+      hit.distance = callback.flatTopFraction * dist;
+      hit.normal = kUp;
+      hit.body = callback.flatTop;
+      return true;
+    }
     if (!callback.hasHit()) return false;
     hit.distance = callback.m_closestHitFraction * dist;
     const Vec3 n = FromBt(callback.m_hitNormalWorld);

@@ -9,7 +9,7 @@
 namespace physicstest {
 namespace {
 
-enum class EGround { Box, MeshPlane, MeshBox };
+enum class EGround { Box, TurnedBox, MeshPlane, MeshBox };
 
 class LandingTest : public ::testing::TestWithParam<EGround> {};
 
@@ -20,6 +20,11 @@ TEST_P(LandingTest, FallsUntilItTouchesAndIsGroundedOnlyThen) {
   switch (GetParam()) {
     case EGround::Box:
       ground.GetTransform().SetPosition({0, -0.5f, 0});
+      ground.AddComponent<BoxCollider>().size = {4, 1, 4};
+      break;
+    case EGround::TurnedBox:
+      ground.GetTransform().SetPosition({0, -0.5f, 0});
+      ground.GetTransform().SetEulerAngles({0, 30, 0});
       ground.AddComponent<BoxCollider>().size = {4, 1, 4};
       break;
     case EGround::MeshPlane: ground.AddComponent<MeshCollider>().SetPlane({4, 4}); break;
@@ -54,7 +59,8 @@ TEST_P(LandingTest, FallsUntilItTouchesAndIsGroundedOnlyThen) {
   EXPECT_NEAR(bottom(), cc.skinWidth, 0.02f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Grounds, LandingTest, ::testing::Values(EGround::Box, EGround::MeshPlane, EGround::MeshBox));
+INSTANTIATE_TEST_SUITE_P(Grounds, LandingTest, ::testing::Values(EGround::Box, EGround::TurnedBox, EGround::MeshPlane,
+                                                                    EGround::MeshBox));
 
 TEST(ControllerTest, SlidesAlongAWallStruckAtFortyFiveDegreesWithoutPassingThrough) {
   for (const float sz : {1.0f, -1.0f}) {
