@@ -48,8 +48,11 @@ void Transform::LookAlong(const Vec3& direction, const Vec3& up) {
   SetRotation(LookRotation(direction, up, Rotation()));
 }
 
+// Scale, turn, move, level by level: the same as the matrix, without building one.
 Vec3 Transform::TransformPoint(const Vec3& local) const {
-  return Vec3(LocalToWorldMatrix() * Vec4(local, 1));
+  const Vec3 inParent = localPosition_ + localRotation_ * (localScale_ * local);
+  const Transform* p = Parent();
+  return p ? p->TransformPoint(inParent) : inParent;
 }
 
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
