@@ -1,5 +1,7 @@
 #include "engine/physics/Collider.h"
 
+#include <typeinfo>
+
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -18,9 +20,12 @@ void Collider::OnDestroy() {
   if (world_) world_->Detach(*this);
 }
 
+// Asked of every collider every physics step: Rigidbody is final, so its
+// exact type is enough and much cheaper than a cast per component.
 Rigidbody* Collider::AttachedRigidbody() const {
   for (const SceneObject* o = &GameObject(); o; o = o->Parent())
-    if (auto* body = o->GetComponent<Rigidbody>()) return body;
+    for (const auto& c : o->Components())
+      if (typeid(*c) == typeid(Rigidbody)) return static_cast<Rigidbody*>(c.get());
   return nullptr;
 }
 
