@@ -5,7 +5,14 @@
 
 namespace engine {
 
-bool Component::IsActiveAndEnabled() const { return enabled_ && owner_ && owner_->ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+  if (!enabled_ || !owner_) return false;
+  if (activeEpoch_ != SceneObject::HierarchyEpoch()) {
+    activeInHierarchy_ = owner_->ActiveInHierarchy();
+    activeEpoch_ = SceneObject::HierarchyEpoch();
+  }
+  return activeInHierarchy_;
+}
 
 Transform& Component::GetTransform() const { return owner_->GetTransform(); }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Object.h"
@@ -49,6 +50,10 @@ class Component : public Object {
   const TypeInfo* type_ = nullptr;
   bool enabled_ = true;
   bool started_ = false;
+  // The owner's ActiveInHierarchy as of a hierarchy epoch: the frame loop
+  // asks every component every step, and the walk up the parents is dear.
+  mutable bool activeInHierarchy_ = false;
+  mutable uint64_t activeEpoch_ = 0;
 };
 
 }  // namespace engine

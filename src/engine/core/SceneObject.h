@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,8 +24,14 @@ class SceneObject final : public Object {
   void SetName(std::string name) { name_ = std::move(name); }
 
   bool ActiveSelf() const { return activeSelf_; }
-  void SetActive(bool active) { activeSelf_ = active; }
+  void SetActive(bool active) {
+    activeSelf_ = active;
+    ++hierarchyEpoch_;
+  }
   bool ActiveInHierarchy() const;
+  // Changes whenever any object's activity or parent changes, so that an
+  // answer of ActiveInHierarchy can be kept until then.
+  static uint64_t HierarchyEpoch() { return hierarchyEpoch_; }
 
   Transform& GetTransform() { return transform_; }
   const Transform& GetTransform() const { return transform_; }
@@ -80,6 +87,7 @@ class SceneObject final : public Object {
   }
 
   friend class Engine;
+  inline static uint64_t hierarchyEpoch_ = 1;
   std::string name_;
   bool activeSelf_ = true;
   Transform transform_;
