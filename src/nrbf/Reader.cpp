@@ -67,6 +67,10 @@ class Parser {
   Parser(std::span<const uint8_t> bytes, const TypeFilter& accept) : bytes_(bytes), accept_(accept) {}
 
   Graph Run() {
+    // Room for a typical stream's share of objects and members, so that the
+    // tables are not copied while they grow.
+    graph_.objects.reserve(bytes_.size() / 48);
+    graph_.values.reserve(bytes_.size() / 5);
     ReadHeader();
     while (true) {
       if (stack_.empty()) {
@@ -89,16 +93,16 @@ class Parser {
       ReadNextValue();
     }
     graph_.endOffset = pos_;
-    if (!graph_.objects.contains(graph_.rootId)) Fail("the root object " + std::to_string(graph_.rootId) + " is missing");
+    if (!graph_.Find(graph_.rootId)) Fail("the root object " + std::to_string(graph_.rootId) + " is missing");
     for (const auto& [id, at] : references_) {
-      if (!graph_.objects.contains(id)) FailAt(at, "reference to object " + std::to_string(id) + " which is never defined");
+      if (!graph_.Find(id)) FailAt(at, "reference to object " + std::to_string(id) + " which is never defined");
     }
     return std::move(graph_);
   }
 
  private:
   struct Frame {
-    Object* object;
+    size_t object;       // index into the graph's objects
     int32_t classIndex;  // -1 for arrays
     int32_t next;
     int32_t count;
@@ -233,13 +237,12 @@ class Parser {
     return id;
   }
 
-  Object& Define(int32_t id, size_t at, Object::EKind kind) {
-    auto [it, fresh] = graph_.objects.try_emplace(id);
-    if (!fresh) FailAt(at, "object " + std::to_string(id) + " defined twice");
-    it->second.id = id;
-    it->second.kind = kind;
-    it->second.offset = at;
-    return it->second;
+  Object& Define(int32_t id, Object::EKind kind, size_t at) {
+    Object* o = graph_.Add(id, bytes_.size());
+    if (!o) FailAt(at, "object " + std::to_string(id) + " defined twice");
+    o->kind = kind;
+    o->offset = at;
+    return *o;
   }
 
   // A class record: metadata (new or by id), then its members follow.
@@ -249,9 +252,11 @@ class Parser {
     if (type == ERecordType::ClassWithId) {
       const size_t metaAt = pos_;
       const int32_t metadataId = I32();
-      const auto it = classByObject_.find(metadataId);
-      if (it == classByObject_.end()) FailAt(metaAt, "class metadata of object " + std::to_string(metadataId) + " is unknown");
-      classIndex = it->second;
+      const Object* holder = graph_.Find(metadataId);
+      if (!holder || holder->kind != Object::EKind::Class) {
+        FailAt(metaAt, "class metadata of object " + std::to_string(metadataId) + " is unknown");
+      }
+      classIndex = holder->classIndex;
     } else {
       ClassInfo info;
       info.name = TypeName();
@@ -271,14 +276,14 @@ class Parser {
       classIndex = static_cast<int32_t>(graph_.classes.size());
       graph_.classes.push_back(std::move(info));
     }
-    classByObject_[id] = classIndex;
     const ClassInfo& info = graph_.classes[static_cast<size_t>(classIndex)];
     const auto count = static_cast<int32_t>(info.memberNames.size());
     if (static_cast<size_t>(count) > Remaining()) FailAt(at, "members of object " + std::to_string(id) + " run past the end");
-    Object& object = Define(id, at, Object::EKind::Class);
+    Object& object = Define(id, Object::EKind::Class, at);
     object.classIndex = classIndex;
-    object.members.resize(static_cast<size_t>(count));
-    if (count > 0) stack_.push_back({&object, classIndex, 0, count});
+    object.firstMember = static_cast<uint32_t>(graph_.values.size());
+    graph_.values.resize(graph_.values.size() + static_cast<size_t>(count));
+    if (count > 0) stack_.push_back({graph_.objects.size() - 1, classIndex, 0, count});
     return Value::Reference(id);
   }
 
@@ -308,10 +313,10 @@ class Parser {
         static_cast<uint64_t>(length) * PrimitiveSize(element.primitive) > Remaining()) {
       FailAt(at, "array of " + std::to_string(length) + " primitives runs past the end");
     }
-    Object& object = Define(id, at, Object::EKind::Array);
+    Object& object = Define(id, Object::EKind::Array, at);
     object.length = length;
     object.elementType = std::move(element);
-    if (length > 0) stack_.push_back({&object, -1, 0, length});
+    if (length > 0) stack_.push_back({graph_.objects.size() - 1, -1, 0, length});
     return Value::Reference(id);
   }
 
@@ -330,7 +335,7 @@ class Parser {
       case ERecordType::BinaryObjectString: {
         const int32_t id = I32();
         std::string text = String();
-        Define(id, at, Object::EKind::String).text = std::move(text);
+        Define(id, Object::EKind::String, at).text = std::move(text);
         return Value::Reference(id);
       }
       case ERecordType::SerializedStreamHeader:
@@ -346,7 +351,7 @@ class Parser {
     Frame& f = stack_[frameIndex];
     const bool isArray = f.classIndex < 0;
     const ClassInfo* info = isArray ? nullptr : &graph_.classes[static_cast<size_t>(f.classIndex)];
-    const MemberType* declared = isArray ? &f.object->elementType
+    const MemberType* declared = isArray ? &graph_.objects[f.object].elementType
                                          : (info->hasTypes ? &info->memberTypes[static_cast<size_t>(f.next)] : nullptr);
     const int32_t index = f.next++;
     if (declared && declared->binaryType == EBinaryType::Primitive) {
@@ -380,7 +385,7 @@ class Parser {
         }
         default: {
           // May push a frame: store through the index, not the reference.
-          Object* owner = f.object;
+          const size_t owner = f.object;
           const Value v = ReadObjectRecord(type, at);
           Store(owner, isArray, index, v);
           return;
@@ -389,20 +394,20 @@ class Parser {
     }
   }
 
-  static void Store(Object* owner, bool isArray, int32_t index, const Value& v) {
+  void Store(size_t owner, bool isArray, int32_t index, const Value& v) {
+    Object& o = graph_.objects[owner];
     if (isArray) {
-      owner->elements.emplace_back(index, v);
+      o.elements.emplace_back(index, v);
     } else {
-      owner->members[static_cast<size_t>(index)] = v;
+      graph_.values[o.firstMember + static_cast<size_t>(index)] = v;
     }
   }
-  static void Store(Frame& f, int32_t index, const Value& v) { Store(f.object, f.classIndex < 0, index, v); }
+  void Store(Frame& f, int32_t index, const Value& v) { Store(f.object, f.classIndex < 0, index, v); }
 
   std::span<const uint8_t> bytes_;
   const TypeFilter& accept_;
   size_t pos_ = 0;
   Graph graph_;
-  std::unordered_map<int32_t, int32_t> classByObject_;
   std::vector<Frame> stack_;
   std::vector<std::pair<int32_t, size_t>> references_;
 };

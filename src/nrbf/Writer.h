@@ -1,4 +1,5 @@
 #pragma once
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -41,7 +42,11 @@ class Writer {
  private:
   void Byte(uint8_t b) { out_.push_back(static_cast<char>(b)); }
   void Le(uint64_t v, int n) {
-    for (int i = 0; i < n; ++i) out_.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    if constexpr (std::endian::native == std::endian::little) {
+      out_.append(reinterpret_cast<const char*>(&v), static_cast<size_t>(n));
+    } else {
+      for (int i = 0; i < n; ++i) out_.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    }
   }
   void Text(std::string_view s);
   void TypeInfo(const MemberType& type);

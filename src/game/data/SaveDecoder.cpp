@@ -3,7 +3,7 @@
 // taken once: a file that shares one between places is refused, so that a
 // small file cannot expand into a huge graph.
 #include <array>
-#include <unordered_set>
+#include <vector>
 
 #include "game/data/SaveFormat.h"
 #include "game/data/SaveTypes.h"
@@ -22,7 +22,7 @@ constexpr size_t kMaxMembers = 12;
 
 class Decoder {
  public:
-  explicit Decoder(const Graph& g) : g_(g) {
+  explicit Decoder(const Graph& g) : g_(g), taken_(g.objects.size()) {
     for (const nrbf::ClassInfo& info : g.classes) {
       const ESaveType type = SaveTypeOf(info.name);
       if (type == ESaveType::Unknown) throw FormatError("class '" + info.name + "' is not a save record");
@@ -46,7 +46,7 @@ class Decoder {
   SaveRoot Root() {
     const Object& root = g_.Root();
     const ESaveType type = root.kind == Object::EKind::Class ? types_[static_cast<size_t>(root.classIndex)] : ESaveType::Unknown;
-    taken_.insert(root.id);
+    taken_[g_.IndexOf(root)] = true;
     if (type == ESaveType::GameData) return ReadGameData(root);
     if (type == ESaveType::AdsData) return ReadAdsData(root);
     throw FormatError("the root object is not a GameData or an AdsData");
@@ -66,7 +66,7 @@ class Decoder {
 
   Value Member(const At& at) const {
     const int8_t i = members_[static_cast<size_t>(at.object.classIndex)][at.member];
-    return i < 0 ? Value{} : at.object.members[static_cast<size_t>(i)];
+    return i < 0 ? Value{} : g_.Member(at.object, static_cast<size_t>(i));
   }
   bool Has(const At& at) const { return members_[static_cast<size_t>(at.object.classIndex)][at.member] >= 0; }
 
@@ -97,17 +97,22 @@ class Decoder {
     if (o.kind != Object::EKind::Class || types_[static_cast<size_t>(o.classIndex)] != type) {
       Fail(at, "object " + std::to_string(o.id) + " is not a " + SaveTypeName(type));
     }
-    if (type != ESaveType::Comparer && !taken_.insert(o.id).second) {
-      Fail(at, "object " + std::to_string(o.id) + " is referenced a second time");
-    }
+    if (type != ESaveType::Comparer && !Mark(o)) Fail(at, "object " + std::to_string(o.id) + " is referenced a second time");
     return o;
   }
   const Object& TakeArray(const Value& v, const At& at) {
     if (v.kind != Value::EKind::Reference) Fail(at, "expected an array");
     const Object& o = g_.Get(v.objectId);
     if (o.kind != Object::EKind::Array) Fail(at, "object " + std::to_string(o.id) + " is not an array");
-    if (!taken_.insert(o.id).second) Fail(at, "array " + std::to_string(o.id) + " is referenced a second time");
+    if (!Mark(o)) Fail(at, "array " + std::to_string(o.id) + " is referenced a second time");
     return o;
+  }
+
+  bool Mark(const Object& o) {
+    const size_t i = g_.IndexOf(o);
+    if (taken_[i]) return false;
+    taken_[i] = true;
+    return true;
   }
 
   GameData ReadGameData(const Object& o) {
@@ -227,7 +232,7 @@ class Decoder {
   const Graph& g_;
   std::vector<ESaveType> types_;
   std::vector<std::array<int8_t, kMaxMembers>> members_;
-  std::unordered_set<int32_t> taken_;
+  std::vector<bool> taken_;
 };
 
 }  // namespace
