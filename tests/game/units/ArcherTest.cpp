@@ -2,11 +2,10 @@
 // most one per bow clip, released inside [0.4, 0.8) of it.
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "game/controller/Targets.h"
 #include "game/units/EnemyArrow.h"
 #include "Battlefield.h"
+#include "BowWatch.h"
 #include "UnitProbe.h"
 
 namespace hammerhold {
@@ -78,25 +77,13 @@ TEST_P(ArcherVolley, AtMostOneArrowPerBowClipAndOnlyInsideItsWindow) {
   Behaviour(dwarf).SetEnabled(false);
   const Vec3 stand = archer.GetTransform().Position();
 
-  size_t arrows = 0;
-  int plays = 0;
-  double last = -1;
+  BowWatch watch(archer, "bow", 0.8);
   while (field.engine.time.Elapsed() < 4.5) {
     field.engine.Frame(GetParam());
-    const bool playing = ClipPlaying(archer, "bow");
-    const double t = playing ? ClipTime(archer, "bow") : -1;
-    if (playing && t < last) ++plays;
-    if (playing && last < 0) ++plays;
-    last = t;
-    const size_t now = field.engine.FindComponents<EnemyArrow>().size();
-    if (now == arrows) continue;
-    EXPECT_EQ(now, arrows + 1) << "several arrows in one frame";
-    EXPECT_GE(t, 0.4) << "released early";
-    EXPECT_LT(t, 0.8) << "released late";
-    arrows = now;
-    EXPECT_EQ(arrows, static_cast<size_t>(plays)) << "not one arrow per bow clip";
+    watch.AfterFrame(field.engine.FindComponents<EnemyArrow>().size());
   }
-  EXPECT_GE(arrows, 3u);
+  EXPECT_GE(watch.plays, 4);
+  EXPECT_GE(watch.arrows + 1, static_cast<size_t>(watch.plays)) << "a bow clip without its arrow";
   EXPECT_EQ(archer.GetTransform().Position(), stand) << "an archer in range moved";
 }
 
