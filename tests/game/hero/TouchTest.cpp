@@ -21,6 +21,12 @@ void PrintTo(const TouchCase& c, std::ostream* os) { *os << c.name; }
 
 class Touch : public ::testing::TestWithParam<TouchCase>, public ControlPanel {
  protected:
+  // Wider than high, so that the two axes cannot be mistaken for each other.
+  Touch() {
+    Rect("PlayerMove").sizeDelta = Vec2(400, 250);
+    Rect("Joystick").sizeDelta = Vec2(300, 180);
+  }
+
   // A finger down near the origin, then dragged to the case's point.
   void DragTo(const char* area) {
     const Vec2 origin = Origin(area);
