@@ -15,6 +15,7 @@ void AudioSystem::SetMixer(std::unique_ptr<Mixer> mixer) {
 }
 
 void AudioSystem::ProcessInput(Engine& engine) {
+  mixer_->SetSpeed(engine.time.TimeScale());
   mixer_->Advance(engine.time.DeltaTime());
   std::erase_if(sources_, [](const Ref<AudioSource>& s) { return !s; });
   for (size_t i = 0; i < sources_.size(); ++i)
