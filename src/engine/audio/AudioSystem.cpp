@@ -14,6 +14,8 @@ void AudioSystem::SetMixer(std::unique_ptr<Mixer> mixer) {
   mixer_ = std::move(mixer);
 }
 
+void AudioSystem::Add(AudioSource& source) { sources_.emplace_back(source); }
+
 void AudioSystem::ProcessInput(Engine& engine) {
   mixer_->SetSpeed(engine.time.TimeScale());
   mixer_->Advance(engine.time.DeltaTime());
