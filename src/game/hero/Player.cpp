@@ -99,6 +99,9 @@ void Player::Blood(float) {
 
 void Player::CarryOutBow() {
   if (isBeginArrowAnim) {
+    // A clip that ended at the start of this frame and restarts here is a
+    // new shot, though no step saw it stopped.
+    if (!IsClipPlaying(arrowAnim)) isFireArrow = false;
     anim->CrossFade(arrowAnim);
     isBeginArrowAnim = false;
     if (PlayerWeapon* sword = playerWeapon.Get()) sword->GameObject().SetActive(false);
