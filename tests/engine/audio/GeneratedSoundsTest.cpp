@@ -127,11 +127,9 @@ TEST(GeneratedSounds, StepHoldsTwoFootfalls) {
 TEST(GeneratedSounds, AddedAndShippedSoundsComeBeforeGeneratedOnes) {
   const auto folder = std::filesystem::temp_directory_path() / ("hh_sounds_" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
-  std::ofstream(folder / "rain.wav", std::ios::binary) << std::string(
-      [] {
-        const auto bytes = audiotest::Wav(1, 1, 8000, 16, audiotest::Int16s({100, 200, 300}));
-        return std::string(bytes.begin(), bytes.end());
-      }());
+  const auto wav = audiotest::Wav(1, 1, 8000, 16, audiotest::Int16s({100, 200, 300}));
+  std::ofstream(folder / "rain.wav", std::ios::binary)
+      .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
   AudioClipLibrary library;
   library.AddFolder(folder);
   EXPECT_EQ(library.Get("rain")->Frames(), 3);
