@@ -13,16 +13,23 @@ function(hh_module name dir)
 endfunction()
 
 # One test executable per folder of tests/, linked with the given libraries.
+# GL_TESTS: they draw through Mesa, whose drivers keep allocations to the
+# end of the process, so leak checks of sanitizer builds skip them.
 function(hh_test_dir name dir)
+  cmake_parse_arguments(PARSE_ARGV 2 opt "GL_TESTS" "" "")
+  set(env "")
+  if(opt_GL_TESTS)
+    set(env ENVIRONMENT "LSAN_OPTIONS=detect_leaks=0")
+  endif()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${dir}/*.cpp")
   if(NOT srcs)
     return()
   endif()
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
-  target_link_libraries(${name} PRIVATE hh_warnings GTest::gmock GTest::gtest_main ${ARGN})
+  target_link_libraries(${name} PRIVATE hh_warnings GTest::gmock GTest::gtest_main ${opt_UNPARSED_ARGUMENTS})
   target_compile_definitions(${name} PRIVATE HH_ASSET_DIR="${HH_ASSET_DIR}" HH_TEST_DIR="${CMAKE_SOURCE_DIR}/tests")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600 ${env})
 endfunction()
 
 function(hh_bench name)

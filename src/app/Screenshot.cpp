@@ -34,6 +34,7 @@ void AttachOffscreen(engine::Engine& game, int width, int height) {
   window.height = height;
   window.hidden = true;
   window.vsync = false;
+  window.sound = false;  // played faster than real time, nobody listening
   engine::AttachDesktop(game, window);
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "app/SaveTool.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FieldRegistry.h"
@@ -78,12 +79,24 @@ int main(int argc, char** argv) {
                  "Play a scenario file on the simulated clock, print each expectation, exit 1 if one failed")
       ->check(CLI::ExistingFile);
 
+  auto* save = app.add_subcommand("save", "Inspect or write a save or ad-counter file");
+  save->require_subcommand(1);
+  std::string dumpFile, buildJson, buildFile;
+  auto* dump = save->add_subcommand("dump", "Print a save or ad-counter file as JSON");
+  dump->add_option("FILE", dumpFile, "The file to print")->required();
+  auto* build = save->add_subcommand("build", "Write a save or ad-counter file from JSON");
+  build->add_option("JSON", buildJson, "The JSON to read")->required();
+  build->add_option("FILE", buildFile, "The file to write")->required();
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     const int code = app.exit(e);
     return code == 0 ? 0 : 2;
   }
+
+  if (*dump) return hammerhold::SaveDump(dumpFile, std::cout, std::cerr);
+  if (*build) return hammerhold::SaveBuild(buildJson, buildFile, std::cerr);
 
   engine::EngineSettings settings;
   if (!dataDir.empty()) settings.dataFolder = dataDir;

@@ -9,8 +9,10 @@
 
 namespace engine {
 
-// Sounds by name: those made in code, else <folder>/<name>.wav from the
-// folders added here and then the asset folder's sounds/, each read once.
+// Sounds by name: those added here, else <folder>/<name>.wav from the
+// folders added here and then the asset folder's sounds/, else the game's
+// generated sounds (GenerateSound); each read or made once, when first asked
+// for, so an engine that never plays them never pays for them.
 class AudioClipLibrary {
  public:
   void AddFolder(std::filesystem::path folder) { folders_.push_back(std::move(folder)); }

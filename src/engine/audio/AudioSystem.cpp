@@ -14,7 +14,10 @@ void AudioSystem::SetMixer(std::unique_ptr<Mixer> mixer) {
   mixer_ = std::move(mixer);
 }
 
+void AudioSystem::Add(AudioSource& source) { sources_.emplace_back(source); }
+
 void AudioSystem::ProcessInput(Engine& engine) {
+  mixer_->SetSpeed(engine.time.TimeScale());
   mixer_->Advance(engine.time.DeltaTime());
   std::erase_if(sources_, [](const Ref<AudioSource>& s) { return !s; });
   for (size_t i = 0; i < sources_.size(); ++i)

@@ -28,7 +28,7 @@ class AudioSystem final : public EngineSystem {
   Mixer& GetMixer() { return *mixer_; }
   // The device backend's mixer; sounds playing on the old one are stopped.
   void SetMixer(std::unique_ptr<Mixer> mixer);
-  void Add(AudioSource& source) { sources_.emplace_back(source); }
+  void Add(AudioSource& source);
 
  private:
   AudioClipLibrary library_;

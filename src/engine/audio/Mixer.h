@@ -22,6 +22,10 @@ class Mixer {
   virtual void SetLoop(VoiceId voice, bool loop) = 0;
   // Game seconds since the last call; a one-shot that reaches its end is over.
   virtual void Advance(double seconds) = 0;
+  // The time scale: a device plays its voices this much faster than real
+  // time, so they keep to game time, and holds them, silent, at 0. Without a
+  // device Advance alone keeps the time.
+  virtual void SetSpeed(double) {}
   virtual bool IsPlaying(VoiceId voice) const = 0;
   // Seconds into the clip; 0 for a voice that is over.
   virtual double Position(VoiceId voice) const = 0;

@@ -2,8 +2,11 @@
 
 #include <stdexcept>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/platform/DesktopSystem.h"
+#include "engine/platform/SdlAudio.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/RenderSystem.h"
 
@@ -15,6 +18,12 @@ void AttachDesktop(Engine& engine, const WindowOptions& options) {
   // long as it has GL objects to delete.
   engine.System<RenderSystem>().SetRenderer(std::make_unique<GlRenderer>([window] { return window->DrawableSize(); }));
   engine.AddSystem(std::make_unique<DesktopSystem>(window));
+  if (!options.sound) return;
+  try {
+    engine.System<AudioSystem>().SetMixer(std::make_unique<SdlAudio>());
+  } catch (const std::runtime_error& e) {
+    Log::Warning(std::string(e.what()) + "; playing without sound");
+  }
 }
 
 Bitmap CaptureFrame(Engine& engine, double realSeconds) {

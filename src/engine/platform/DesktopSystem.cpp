@@ -19,6 +19,15 @@ void DesktopSystem::ProcessInput(Engine& engine) {
   engine.System<EventSystem>().SetScreenSize(Vec2(dw, dh));
   SDL_Event event;
   while (SDL_PollEvent(&event)) Handle(engine, event);
+  stepFrom_ = std::chrono::steady_clock::now();  // the fixed steps follow at once
+}
+
+// Last of the systems in a fixed step, so the time since the previous mark
+// is the whole step: every FixedUpdate and the physics world.
+void DesktopSystem::FixedStep(Engine&, float) {
+  const auto now = std::chrono::steady_clock::now();
+  overlay_.RecordPhysicsStep(std::chrono::duration<double>(now - stepFrom_).count());
+  stepFrom_ = now;
 }
 
 void DesktopSystem::Handle(Engine& engine, const SDL_Event& event) {
@@ -45,12 +54,12 @@ void DesktopSystem::Handle(Engine& engine, const SDL_Event& event) {
 }
 
 void DesktopSystem::Render(Engine& engine) {
+  overlay_.Draw(engine);
   if (capture_) {
     capture_ = false;
     if (auto* render = engine.FindSystem<RenderSystem>())
       if (auto* gl = dynamic_cast<GlRenderer*>(render->GetRenderer())) captured_ = gl->ReadPixels();
   }
-  overlay_.Draw(engine);
   window_->Present();
 }
 

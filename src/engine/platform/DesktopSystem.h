@@ -14,8 +14,9 @@
 
 namespace engine {
 
-// Pumps SDL's events into engine input at the start of a frame and presents the frame after
-// the renderer has drawn it (with the overlay on top).
+// Pumps SDL's events into engine input at the start of a frame, times the
+// fixed steps for the overlay, and presents the frame after the renderer has
+// drawn it (with the overlay on top). Runs after the other systems.
 class DesktopSystem final : public EngineSystem {
  public:
   static constexpr int kOrder = 200;
@@ -24,11 +25,13 @@ class DesktopSystem final : public EngineSystem {
 
   int Order() const override { return kOrder; }
   void ProcessInput(Engine& engine) override;
+  void FixedStep(Engine& engine, float dt) override;
   void Render(Engine& engine) override;
 
   Window& GetWindow() { return *window_; }
   DevOverlay& Overlay() { return overlay_; }
-  // The next frame is read back before it is presented (without overlay).
+  // The next frame is read back before it is presented, as it will be seen
+  // (with the overlay when it is shown).
   void CaptureNextFrame() { capture_ = true; }
   std::optional<Bitmap> TakeCapture() { return std::exchange(captured_, std::nullopt); }
 
@@ -41,6 +44,7 @@ class DesktopSystem final : public EngineSystem {
   bool capture_ = false;
   std::optional<Bitmap> captured_;
   std::chrono::steady_clock::time_point lastFrame_ = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::time_point stepFrom_;
 };
 
 }  // namespace engine

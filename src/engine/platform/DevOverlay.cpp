@@ -31,7 +31,11 @@ void DevOverlay::Toggle() {
     ImGui::GetIO().IniFilename = nullptr;
     ImGui::StyleColorsDark();
     ImGui_ImplSDL2_InitForOpenGL(window_.Handle(), window_.Context());
-    if (!ImGui_ImplOpenGL3_Init(nullptr)) {
+    // Its shaders in the language of the context the window got: ES 3.0 when
+    // there was no 3.3 core (ImGui's default, GLSL 1.30, is desktop only).
+    int profile = 0;
+    SDL_GL_GetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, &profile);
+    if (!ImGui_ImplOpenGL3_Init(profile == SDL_GL_CONTEXT_PROFILE_ES ? "#version 300 es" : nullptr)) {
       Log::Warning("developer overlay: OpenGL backend failed to start");
       ImGui_ImplSDL2_Shutdown();
       ImGui::DestroyContext();

@@ -30,6 +30,8 @@ class DevOverlay {
 
   void RecordFrame(double seconds);
   void RecordPhysicsStep(double seconds);
+  // Smoothed over the last steps.
+  double PhysicsStepMs() const { return physicsMs_; }
 
  private:
   void DrawHierarchy(Engine& engine, SceneObject& object);

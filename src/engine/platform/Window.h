@@ -13,6 +13,8 @@ struct WindowOptions {
   // Not shown on screen: for screenshots, with SDL's offscreen driver.
   bool hidden = false;
   bool vsync = true;
+  // AttachDesktop opens the sound device too; screenshots and tests go without.
+  bool sound = true;
 };
 
 // The SDL window with its OpenGL context: 3.3 core, else ES 3.0.

@@ -1,6 +1,7 @@
 #include "game/hero/Player.h"
 
 #include "engine/anim/Animation.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FieldRegistry.h"
 #include "engine/physics/CharacterController.h"
@@ -22,7 +23,9 @@ HH_REGISTER_COMPONENT(Player) {
       .Field("cameraMain2", &Player::cameraMain2)
       .Field("arrow", &Player::arrow)
       .Field("playerWeapon", &Player::playerWeapon)
-      .Field("swordBack", &Player::swordBack);
+      .Field("swordBack", &Player::swordBack)
+      .Field("audioSourceStep", &Player::audioSourceStep)
+      .Field("audioSourceDamage", &Player::audioSourceDamage);
 }
 
 namespace {
@@ -50,6 +53,7 @@ void Player::FixedUpdate() {
 }
 
 void Player::ApplyDamage() {
+  Blood(damage);
   energy -= damage;
   damage = 0;
   if (energy <= 0) {
@@ -60,6 +64,7 @@ void Player::ApplyDamage() {
 }
 
 void Player::Die() {
+  StopStepSound();
   energy = 0;
   anim->Play(deathAnimA);
   canvasUI->RemoveFromPlayerList(this);
@@ -70,6 +75,7 @@ void Player::Die() {
 void Player::Walk(float dt) {
   if (moveY == 0 && moveX == 0 && rotate == 0) {
     if (!isAllAttack()) anim->CrossFade(idleAnim);
+    StopStepSound();
     return;
   }
   engine::Transform& transform = GetTransform();
@@ -78,10 +84,24 @@ void Player::Walk(float dt) {
     characterController->Move((transform.Right() * moveX + transform.Forward() * moveY) * (speed * dt));
   if (rotate != 0) transform.Rotate(engine::Vec3(0, rotate * kTurnRate * dt, 0));
   if (!isAllAttack()) anim->CrossFade(runAnim);
+  // The step clip holds two footfalls and is started again when it ends.
+  if (engine::AudioSource* step = audioSourceStep.Get(); step && !step->IsPlaying()) step->Play();
+}
+
+void Player::StopStepSound() {
+  if (engine::AudioSource* step = audioSourceStep.Get()) step->Stop();
+}
+
+// The same sound for every hit, however hard.
+void Player::Blood(float) {
+  if (engine::AudioSource* hurt = audioSourceDamage.Get(); hurt && !hurt->IsPlaying()) hurt->Play();
 }
 
 void Player::CarryOutBow() {
   if (isBeginArrowAnim) {
+    // A clip that ended at the start of this frame and restarts here is a
+    // new shot, though no step saw it stopped.
+    if (!IsClipPlaying(arrowAnim)) isFireArrow = false;
     anim->CrossFade(arrowAnim);
     isBeginArrowAnim = false;
     if (PlayerWeapon* sword = playerWeapon.Get()) sword->GameObject().SetActive(false);

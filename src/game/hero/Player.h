@@ -8,6 +8,7 @@
 #include "game/units/BasePlayer.h"
 
 namespace engine {
+class AudioSource;
 class Camera;
 }  // namespace engine
 
@@ -29,6 +30,8 @@ class Player : public BasePlayer {
   engine::Ref<PlayerWeapon> playerWeapon;  // sword in hand; its object is active while held
   engine::Ref<engine::SceneObject> swordBack;
   bool isFireArrow = false;  // this bow shot's arrow has left
+  engine::Ref<engine::AudioSource> audioSourceStep;  // played while moving or turning
+  engine::Ref<engine::AudioSource> audioSourceDamage;  // hurt
   float moveY = 0;   // forward positive
   float moveX = 0;   // right positive
   float rotate = 0;  // right positive
@@ -44,6 +47,8 @@ class Player : public BasePlayer {
   void Attack();
   bool isAllAttack() const;
   bool isAttack() const;
+  // Hurt feedback; a hit while the hurt sound plays does not restart it.
+  void Blood(float damage);
   void FireArrow();
 
  private:
@@ -53,6 +58,7 @@ class Player : public BasePlayer {
   void CarryOutBow();
   void CarryOutSword();
   bool IsClipPlaying(const std::string& clip) const;
+  void StopStepSound();
 };
 
 }  // namespace hammerhold

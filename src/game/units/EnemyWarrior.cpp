@@ -65,6 +65,10 @@ void EnemyWarrior::FixedUpdate() {
   }
 
   if (isBeginArrowAnim) {
+    // A clip that ended at the start of this frame and restarts here would
+    // otherwise never be seen stopped, and with long frames (its time never
+    // seen at 0.8 or more) the archer would not shoot again.
+    if (!anim->IsPlaying(arrowAnim)) isFireArrow = false;
     anim->CrossFade(arrowAnim);
     isBeginArrowAnim = false;
   }

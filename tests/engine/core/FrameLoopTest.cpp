@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/FieldRegistry.h"
+#include "engine/core/Log.h"
 
 using namespace engine;
 
@@ -166,4 +167,21 @@ TEST(Destroy, AfterADelayOfScaledTimeHeldWhilePaused) {
   e.Frame(1.0 / 60);
   e.Frame(1.0 / 60);
   EXPECT_FALSE(o);
+}
+
+TEST(FrameLoop, AFailingCallbackIsLoggedAndTheFrameGoesOn) {
+  class Broken : public Component {
+   public:
+    Ref<SceneObject> missing;
+    void Update() override { missing->SetActive(false); }
+  };
+  Engine e;
+  e.CreateObject("broken").AddComponent<Broken>();
+  auto& counter = e.CreateObject("after").AddComponent<StepCounter>();
+  LogCapture log;
+  e.Frame(0.02);
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+  EXPECT_TRUE(log.Contains("Update"));
+  EXPECT_EQ(counter.fixedSteps, 1);
+  EXPECT_FLOAT_EQ(counter.frameDelta, 0.02f);
 }

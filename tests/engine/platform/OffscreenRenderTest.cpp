@@ -27,6 +27,7 @@ class OffscreenRender : public ::testing::Test {
     WindowOptions window;
     window.hidden = true;
     window.vsync = false;
+    window.sound = false;
     AttachDesktop(engine_, window);
   }
 
