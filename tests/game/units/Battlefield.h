@@ -7,6 +7,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/controller/CanvasUI.h"
+#include "BareController.h"
 #include "game/units/EnemyWarrior.h"
 #include "game/units/IPlayer.h"
 #include "game/units/Monster.h"
@@ -42,7 +43,7 @@ class Battlefield {
   }
 
   engine::Engine engine;
-  CanvasUI& canvas = engine.CreateObject("Canvas").AddComponent<CanvasUI>();
+  CanvasUI& canvas = BareController(engine);
 };
 
 }  // namespace hammerhold

@@ -3,6 +3,7 @@
 
 #include "engine/core/Engine.h"
 #include "game/controller/CanvasUI.h"
+#include "BareController.h"
 #include "game/controller/Targets.h"
 #include "game/units/EnemyWarrior.h"
 #include "game/units/Monster.h"
@@ -29,7 +30,7 @@ class Registry : public ::testing::Test {
   }
 
   engine::Engine engine;
-  CanvasUI& canvas = engine.CreateObject("canvas").AddComponent<CanvasUI>();
+  CanvasUI& canvas = BareController(engine);
 };
 
 struct RangeCase {
