@@ -38,6 +38,12 @@ struct PhysicsBody {
   std::vector<int> meshIndices;
   std::vector<float> meshVertices;
   std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
+  // What the last full sync read; while none of it changed, nor any
+  // transform up the chain, the Bullet side still matches the collider.
+  uint64_t syncedVersion = 0;
+  ColliderShape syncedShape;
+  Vec3 syncedCenter{0, 0, 0};
+  bool syncedTrigger = false;
 };
 
 inline PhysicsBody* BodyOf(const btCollisionObject* o) { return static_cast<PhysicsBody*>(o->getUserPointer()); }
