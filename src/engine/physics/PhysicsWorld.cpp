@@ -273,7 +273,8 @@ bool PhysicsWorld::Sync(PhysicsBody& b) {
 
   if (!b.inWorld) {
     b.object.setWorldTransform(pose);
-    impl_->world.addCollisionObject(&b.object);
+    impl_->world.addCollisionObject(&b.object, b.isTrigger ? kTriggerGroup : btBroadphaseProxy::DefaultFilter,
+                                    btBroadphaseProxy::AllFilter);
     b.inWorld = true;
   } else if (!(pose == b.object.getWorldTransform())) {
     b.object.setWorldTransform(pose);
