@@ -1,5 +1,7 @@
 #include "engine/anim/AnimatedComponent.h"
 
+#include <algorithm>
+
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/Engine.h"
 
@@ -18,12 +20,27 @@ void AnimatedComponent::Register() {
 
 AnimationLibrary& AnimatedComponent::Library() const { return GetEngine().System<AnimationSystem>().Library(); }
 
-void AnimatedComponent::Blend(PoseBlender& blender, const AnimationClip& clip, float localTime, float weight) {
-  for (auto& track : clip.tracks) {
+void AnimatedComponent::Blend(PoseBlender& blender, const std::shared_ptr<const AnimationClip>& shared, float localTime,
+                              float weight) {
+  const AnimationClip& clip = *shared;
+  auto it = std::find_if(clipBindings_.begin(), clipBindings_.end(), [&](const auto& c) {
+    return !c.first.owner_before(shared) && !shared.owner_before(c.first);
+  });
+  if (it == clipBindings_.end()) {
+    std::erase_if(clipBindings_, [](const auto& c) { return c.first.expired(); });
+    std::vector<Ref<SceneObject>*> entries;
+    for (auto& track : clip.tracks) entries.push_back(&bindings_[track.path]);
+    it = clipBindings_.insert(clipBindings_.end(), {shared, std::move(entries)});
+  }
+  for (size_t i = 0; i < clip.tracks.size(); ++i) {
     // A binding that went empty (the child was destroyed) is looked up again.
-    Ref<SceneObject>& bound = bindings_[track.path];
-    if (!bound) bound = GameObject().FindChild(track.path);
-    if (bound) blender.Add(*bound, clip.Sample(track, localTime), weight);
+    Ref<SceneObject>& bound = *it->second[i];
+    SceneObject* target = bound.Get();
+    if (!target) {
+      bound = GameObject().FindChild(clip.tracks[i].path);
+      target = bound.Get();
+    }
+    if (target) blender.Add(*target, clip.Sample(clip.tracks[i], localTime), weight);
   }
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 #include <map>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/PoseBlender.h"
@@ -29,10 +32,15 @@ class AnimatedComponent : public Component {
   void MarkChanged() { changed_ = true; }
   void Posed() { changed_ = false; }
   // Adds one clip's pose at a clip-local time with a weight.
-  void Blend(PoseBlender& blender, const AnimationClip& clip, float localTime, float weight);
+  void Blend(PoseBlender& blender, const std::shared_ptr<const AnimationClip>& clip, float localTime, float weight);
 
  private:
+  // The bound object of each track path; a path names the same object in every clip.
   std::map<std::string, Ref<SceneObject>> bindings_;
+  // Per clip, its tracks' entries of bindings_, so a step looks up no names
+  // (map nodes never move). Known by its control block, which no other clip
+  // can take over, not by an address that a freed clip may leave to another.
+  std::vector<std::pair<std::weak_ptr<const AnimationClip>, std::vector<Ref<SceneObject>*>>> clipBindings_;
   bool registered_ = false;
   bool changed_ = false;
 };

@@ -132,7 +132,7 @@ void Animation::Advance(float dt) {
 void Animation::ApplyPose() {
   PoseBlender blender;
   for (auto& s : states_)
-    if (s.playing_) Blend(blender, s.Clip(), s.Clip().LocalTime(static_cast<float>(s.time_)), s.weight_);
+    if (s.playing_) Blend(blender, s.SharedClip(), s.Clip().LocalTime(static_cast<float>(s.time_)), s.weight_);
   blender.Apply();
 }
 

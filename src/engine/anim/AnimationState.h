@@ -13,6 +13,7 @@ class AnimationState {
 
   const std::string& Name() const { return clip_->name; }
   const AnimationClip& Clip() const { return *clip_; }
+  const std::shared_ptr<const AnimationClip>& SharedClip() const { return clip_; }
   float Length() const { return clip_->length; }
   // Seconds played; a looping or clamped clip keeps counting past its length.
   double Time() const { return time_; }

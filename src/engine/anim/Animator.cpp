@@ -117,7 +117,7 @@ void Animator::ApplyPose() {
   PoseBlender blender;
   const float progress = next_ ? static_cast<float>(transitionElapsed_ / transitionLength_) : 0.0f;
   auto add = [&](const Playing& p, float weight) {
-    Blend(blender, *p.clip, p.clip->LocalTime(static_cast<float>(p.time), p.def->loop), weight);
+    Blend(blender, p.clip, p.clip->LocalTime(static_cast<float>(p.time), p.def->loop), weight);
   };
   add(*current_, 1 - progress);
   if (next_) add(*next_, progress);

@@ -24,8 +24,16 @@ void PoseBlender::Add(SceneObject& target, const TrackSample& sample, float weig
 void PoseBlender::Apply() {
   for (auto& e : entries_) {
     Transform& t = e.target->GetTransform();
-    if (e.positionWeight > 0) t.SetLocalPosition(e.position / e.positionWeight);
-    if (e.rotationWeight > 0) t.SetLocalRotation(e.rotation);
+    // A pose that holds still writes nothing, so what follows the transform
+    // (colliders, watchers) sees no change.
+    if (e.positionWeight > 0) {
+      const Vec3 p = e.position / e.positionWeight;
+      if (p != t.LocalPosition()) t.SetLocalPosition(p);
+    }
+    if (e.rotationWeight > 0) {
+      const Quat q = glm::normalize(e.rotation);
+      if (q != t.LocalRotation()) t.SetLocalRotation(q);
+    }
   }
   entries_.clear();
 }

@@ -56,7 +56,7 @@ void Engine::Frame(double realSeconds) {
   }
 
   RunPendingStarts();
-  ForEachLive([](Component& c) { Guarded(c, "Update", [&] { c.Update(); }); });
+  ForEachLive(updated_, [](Component& c) { Guarded(c, "Update", [&] { c.Update(); }); });
   RunRoutines();
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->LateFrame(*this);
 
@@ -73,18 +73,18 @@ void Engine::Frame(double realSeconds) {
 void Engine::FixedStep() {
   time.inFixedStep_ = true;
   RunPendingStarts();
-  ForEachLive([](Component& c) { Guarded(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
+  ForEachLive(fixedUpdated_, [](Component& c) { Guarded(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(*this, time.fixedDeltaTime_);
   time.inFixedStep_ = false;
 }
 
 template <class F>
-void Engine::ForEachLive(F&& callback) {
+void Engine::ForEachLive(const std::vector<Component*>& list, F&& callback) {
   // Components added meanwhile wait for their Start; indices stay valid
   // because removal happens only at the end of the frame.
-  const size_t n = components_.size();
+  const size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    Component* c = list[i];
     if (c->started_ && c->IsAlive() && c->IsActiveAndEnabled()) callback(*c);
   }
 }
@@ -106,6 +106,8 @@ void Engine::RunPendingStarts() {
 
 void Engine::RegisterComponent(Component& c) {
   components_.push_back(&c);
+  if (!c.Type() || c.Type()->hasUpdate) updated_.push_back(&c);
+  if (!c.Type() || c.Type()->hasFixedUpdate) fixedUpdated_.push_back(&c);
   pendingStart_.push_back(&c);
 }
 
@@ -211,8 +213,8 @@ void Engine::RunDestructions(bool everything) {
     o->EndLife();
     for (auto& c : o->components_) c->EndLife();
   }
-  components_.erase(std::remove_if(components_.begin(), components_.end(), [](Component* c) { return !c->IsAlive(); }),
-                    components_.end());
+  for (auto* list : {&components_, &updated_, &fixedUpdated_})
+    list->erase(std::remove_if(list->begin(), list->end(), [](Component* c) { return !c->IsAlive(); }), list->end());
   pendingStart_.erase(
       std::remove_if(pendingStart_.begin(), pendingStart_.end(), [](Component* c) { return !c->IsAlive(); }),
       pendingStart_.end());
@@ -301,6 +303,8 @@ void Engine::Clear() {
   routines_.clear();
   objects_.clear();
   components_.clear();
+  updated_.clear();
+  fixedUpdated_.clear();
   pendingStart_.clear();
 }
 

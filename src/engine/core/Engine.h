@@ -100,11 +100,14 @@ class Engine {
   void RunRoutines();
   void RunDestructions(bool everything);
   template <class F>
-  void ForEachLive(F&& callback);
+  void ForEachLive(const std::vector<Component*>& list, F&& callback);
 
   EngineSettings settings_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<Component*> components_;
+  // The components whose type has its own Update / FixedUpdate, in creation order.
+  std::vector<Component*> updated_;
+  std::vector<Component*> fixedUpdated_;
   std::vector<Component*> pendingStart_;
   std::vector<Routine::Handle> routines_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;

@@ -215,6 +215,10 @@ struct TypeInfo {
   std::vector<FieldInfo> fields;
   // Parameterless methods that scenes may name, e.g. as a button's click.
   std::vector<MethodInfo> methods;
+  // Whether the type has its own Update or FixedUpdate: the frame loop calls
+  // only those that do, instead of every component's empty default.
+  bool hasUpdate = true;
+  bool hasFixedUpdate = true;
 
   const MethodInfo* FindMethod(std::string_view method) const;
 
@@ -266,6 +270,8 @@ class TypeRegistry {
     info->name = std::move(name);
     info->type = typeid(C);
     info->create = [] { return std::make_unique<C>(); };
+    info->hasUpdate = !std::is_same_v<decltype(&C::Update), void (Component::*)()>;
+    info->hasFixedUpdate = !std::is_same_v<decltype(&C::FixedUpdate), void (Component::*)()>;
     TypeBuilder<C> builder(*info);
     describe(builder);
     Instance().Add(std::move(info));

@@ -74,6 +74,7 @@ Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
   c.owner_ = this;
   if (!c.type_) c.type_ = TypeRegistry::Instance().Find(typeid(c));
   components_.push_back(std::move(component));
+  ++componentEpoch_;
   if (engine_) engine_->RegisterComponent(c);
   return c;
 }

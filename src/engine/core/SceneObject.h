@@ -32,6 +32,9 @@ class SceneObject final : public Object {
   // Changes whenever any object's activity or parent changes, so that an
   // answer of ActiveInHierarchy can be kept until then.
   static uint64_t HierarchyEpoch() { return hierarchyEpoch_; }
+  // Changes whenever any object gains a component; with the hierarchy epoch
+  // it lets a search up the parents' components be kept until then.
+  static uint64_t ComponentEpoch() { return componentEpoch_; }
 
   Transform& GetTransform() { return transform_; }
   const Transform& GetTransform() const { return transform_; }
@@ -88,6 +91,7 @@ class SceneObject final : public Object {
 
   friend class Engine;
   inline static uint64_t hierarchyEpoch_ = 1;
+  inline static uint64_t componentEpoch_ = 1;
   std::string name_;
   bool activeSelf_ = true;
   Transform transform_;

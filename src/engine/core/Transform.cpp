@@ -42,6 +42,13 @@ void Transform::SetPosition(const Vec3& world) {
 void Transform::SetRotation(const Quat& world) {
   const Transform* p = Parent();
   localRotation_ = glm::normalize(p ? glm::inverse(p->Rotation()) * world : world);
+  Touch();
+}
+
+bool Transform::ChangedSince(uint64_t version) const {
+  for (const Transform* t = this; t; t = t->Parent())
+    if (t->version_ > version) return true;
+  return false;
 }
 
 void Transform::LookAlong(const Vec3& direction, const Vec3& up) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/Math.h"
@@ -34,8 +35,14 @@ class Transform {
     localPosition_ = p;
     Moved();
   }
-  void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
-  void SetLocalScale(const Vec3& s) { localScale_ = s; }
+  void SetLocalRotation(const Quat& q) {
+    localRotation_ = glm::normalize(q);
+    Touch();
+  }
+  void SetLocalScale(const Vec3& s) {
+    localScale_ = s;
+    Touch();
+  }
   void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(Euler(degrees)); }
 
   Vec3 Position() const;
@@ -66,11 +73,24 @@ class Transform {
   void SetWatcher(std::shared_ptr<TransformWatcher> watcher) { watcher_ = std::move(watcher); }
   TransformWatcher* Watcher() const { return watcher_.get(); }
 
+  // Every local write and re-parenting stamps the transform from one counter
+  // that only grows, so a world pose derived when the counter read S still
+  // holds while no transform up the parent chain has a stamp above S.
+  uint64_t Version() const { return version_; }
+  static uint64_t LatestVersion() { return latestVersion_; }
+  // Whether this transform or an ancestor was written after `version`.
+  bool ChangedSince(uint64_t version) const;
+
  private:
   friend class SceneObject;  // reports re-parenting
+  void Touch() { version_ = ++latestVersion_; }
   void Moved() {
+    Touch();
     if (watcher_) watcher_->TransformMoved(*this);
   }
+
+  inline static uint64_t latestVersion_ = 0;
+  uint64_t version_ = 0;
 
   SceneObject& owner_;
   Vec3 localPosition_{0, 0, 0};

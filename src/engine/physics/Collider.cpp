@@ -20,13 +20,24 @@ void Collider::OnDestroy() {
   if (world_) world_->Detach(*this);
 }
 
-// Asked of every collider every physics step: Rigidbody is final, so its
-// exact type is enough and much cheaper than a cast per component.
+// Asked of every collider every physics step, so the answer is kept until a
+// parent or a component is added anywhere (components go only with their
+// object, and children with it). Rigidbody is final: its exact type is
+// enough and much cheaper than a cast per component.
 Rigidbody* Collider::AttachedRigidbody() const {
-  for (const SceneObject* o = &GameObject(); o; o = o->Parent())
+  if (rigidbodyHierarchyEpoch_ == SceneObject::HierarchyEpoch() &&
+      rigidbodyComponentEpoch_ == SceneObject::ComponentEpoch())
+    return rigidbody_;
+  rigidbody_ = nullptr;
+  for (const SceneObject* o = &GameObject(); o && !rigidbody_; o = o->Parent())
     for (const auto& c : o->Components())
-      if (typeid(*c) == typeid(Rigidbody)) return static_cast<Rigidbody*>(c.get());
-  return nullptr;
+      if (typeid(*c) == typeid(Rigidbody)) {
+        rigidbody_ = static_cast<Rigidbody*>(c.get());
+        break;
+      }
+  rigidbodyHierarchyEpoch_ = SceneObject::HierarchyEpoch();
+  rigidbodyComponentEpoch_ = SceneObject::ComponentEpoch();
+  return rigidbody_;
 }
 
 }  // namespace engine

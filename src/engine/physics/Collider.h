@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/physics/ColliderShape.h"
@@ -31,6 +33,10 @@ class Collider : public Component {
   friend class PhysicsWorld;
   PhysicsWorld* world_ = nullptr;
   PhysicsBody* body_ = nullptr;
+  // The last answer of AttachedRigidbody and the epochs it was found in.
+  mutable Rigidbody* rigidbody_ = nullptr;
+  mutable uint64_t rigidbodyHierarchyEpoch_ = 0;
+  mutable uint64_t rigidbodyComponentEpoch_ = 0;
 };
 
 }  // namespace engine

@@ -38,6 +38,12 @@ struct PhysicsBody {
   std::vector<int> meshIndices;
   std::vector<float> meshVertices;
   std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
+  // What the last full sync read; while none of it changed, nor any
+  // transform up the chain, the Bullet side still matches the collider.
+  uint64_t syncedVersion = 0;
+  ColliderShape syncedShape;
+  Vec3 syncedCenter{0, 0, 0};
+  bool syncedTrigger = false;
 };
 
 inline PhysicsBody* BodyOf(const btCollisionObject* o) { return static_cast<PhysicsBody*>(o->getUserPointer()); }
@@ -50,10 +56,15 @@ struct TriggerPair {
   friend bool operator<(const TriggerPair& x, const TriggerPair& y) { return x.key < y.key; }
 };
 
+// A trigger's broadphase proxy carries this group, so the pair filter can
+// turn away two solids from the proxies alone, without visiting their bodies.
+constexpr int kTriggerGroup = btBroadphaseProxy::SensorTrigger;
+
 // Pairs reach the broadphase's pair cache only if a trigger is involved, so
 // the cache holds the few pairs worth testing, not every controller on the ground.
 struct TriggerPairFilter final : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    if (!((p0->m_collisionFilterGroup | p1->m_collisionFilterGroup) & kTriggerGroup)) return false;
     const PhysicsBody* a = BodyOf(static_cast<btCollisionObject*>(p0->m_clientObject));
     const PhysicsBody* b = BodyOf(static_cast<btCollisionObject*>(p1->m_clientObject));
     return (a->isTrigger || b->isTrigger) && a->owner != b->owner;

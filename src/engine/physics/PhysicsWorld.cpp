@@ -74,6 +74,10 @@ struct PathHits final : btCollisionWorld::ConvexResultCallback {
   std::vector<PhysicsBody*>& hits;
 };
 
+bool SameShape(const ColliderShape& x, const ColliderShape& y) {
+  return x.kind == y.kind && x.size == y.size && x.radius == y.radius && x.height == y.height && x.axis == y.axis;
+}
+
 float MaxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
 
 }  // namespace
@@ -173,8 +177,18 @@ bool PhysicsWorld::Sync(PhysicsBody& b) {
     return false;
   }
   const Transform& t = c.GameObject().GetTransform();
-  const Vec3 scale = t.LossyScale();
   ColliderShape s = c.Shape();
+  // Most colliders stand still relative to their object between steps: skip
+  // them. Meshes are compared by content below, so they always take the long way.
+  if (b.inWorld && s.kind != ColliderShape::EKind::Mesh && !t.ChangedSince(b.syncedVersion) &&
+      SameShape(s, b.syncedShape) && c.center == b.syncedCenter && c.isTrigger == b.syncedTrigger &&
+      (b.isController || c.AttachedRigidbody() == b.rigidbody))
+    return true;
+  b.syncedVersion = Transform::LatestVersion();
+  b.syncedShape = s;
+  b.syncedCenter = c.center;
+  b.syncedTrigger = c.isTrigger;
+  const Vec3 scale = t.LossyScale();
   s.axis = std::clamp(s.axis, 0, 2);
 
   // The shape, rebuilt only when what it is made from changed.
@@ -259,7 +273,8 @@ bool PhysicsWorld::Sync(PhysicsBody& b) {
 
   if (!b.inWorld) {
     b.object.setWorldTransform(pose);
-    impl_->world.addCollisionObject(&b.object);
+    impl_->world.addCollisionObject(&b.object, b.isTrigger ? kTriggerGroup : btBroadphaseProxy::DefaultFilter,
+                                    btBroadphaseProxy::AllFilter);
     b.inWorld = true;
   } else if (!(pose == b.object.getWorldTransform())) {
     b.object.setWorldTransform(pose);

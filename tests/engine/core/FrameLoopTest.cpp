@@ -34,6 +34,17 @@ class StepCounter : public Component {
   void Update() override { frameDelta = GetEngine().time.DeltaTime(); }
 };
 
+// Registered types: the frame loop calls only the updates a type has, its
+// own or inherited.
+class InheritedRecorder final : public Recorder {};
+HH_REGISTER_COMPONENT(InheritedRecorder) { t.Field("tag", &InheritedRecorder::tag); }
+
+class FrameOnly final : public Component {
+ public:
+  void Update() override { events.push_back("frameOnly.Update"); }
+};
+HH_REGISTER_COMPONENT(FrameOnly) {}
+
 }  // namespace
 
 TEST(FrameLoop, StartRunsOnceBeforeTheFirstFixedStepThenUpdate) {
@@ -70,6 +81,20 @@ TEST(FrameLoop, CallbacksRunInCreationOrderAndDisabledComponentsAreSkipped) {
   b.SetEnabled(false);
   e.Frame(0.02);
   EXPECT_EQ(events, (std::vector<std::string>{"a.Fixed", "c.Fixed", "a.Update", "c.Update"}));
+}
+
+TEST(FrameLoop, RegisteredTypesGetTheUpdatesTheyInheritInCreationOrder) {
+  events.clear();
+  Engine e;
+  e.CreateObject("f").AddComponent<FrameOnly>();
+  auto& inherited = e.CreateObject("i").AddComponent<InheritedRecorder>();
+  ASSERT_NE(inherited.Type(), nullptr);
+  inherited.tag = "i";
+  e.CreateObject("a").AddComponent<Recorder>().tag = "a";
+  e.Frame(0.0);
+  events.clear();
+  e.Frame(0.02);
+  EXPECT_EQ(events, (std::vector<std::string>{"i.Fixed", "a.Fixed", "frameOnly.Update", "i.Update", "a.Update"}));
 }
 
 struct StepCase {
