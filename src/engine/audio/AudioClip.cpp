@@ -56,12 +56,12 @@ AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector
 AudioClip AudioClip::FromWav(std::string name, std::span<const uint8_t> bytes) {
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) throw AudioAssetError(name + ": " + SDL_GetError());
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wavFormat;
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) throw AudioAssetError(name + ": " + SDL_GetError());
+  if (!SDL_LoadWAV_RW(rw, 1, &wavFormat, &buffer, &length)) throw AudioAssetError(name + ": " + SDL_GetError());
   std::unique_ptr<Uint8, void (*)(Uint8*)> owned(buffer, SDL_FreeWAV);
-  return AudioClip(name, spec.freq, spec.channels, ToFloat(spec.format, buffer, length, name));
+  return AudioClip(name, wavFormat.freq, wavFormat.channels, ToFloat(wavFormat.format, buffer, length, name));
 }
 
 AudioClip AudioClip::FromWavFile(const std::filesystem::path& file) {
