@@ -13,35 +13,23 @@
 
 #include "game/data/EUnitType.h"
 #include "game/data/SaveFormat.h"
+#include "../tests/support/SaveSamples.h"
 
 namespace {
 
 using namespace hammerhold;
-
-UnitData Unit(float x, int32_t unitType, int32_t orginalType, std::optional<float> energy, std::optional<std::string> name) {
-  UnitData u;
-  u.x = x;
-  u.y = x * 0.5f;
-  u.z = -x;
-  u.ry = 0.70710677f;
-  u.rw = 0.70710677f;
-  u.unitType = unitType;
-  u.orginalType = orginalType;
-  u.energy = energy;
-  u.cubeMissionName = std::move(name);
-  return u;
-}
+using samples::Unit;
 
 GameData Large() {
   GameData g;
   for (int s = 1; s <= 3; ++s) {
     Slot slot;
     slot.roomName = "Room7";
-    slot.playerData = Unit(static_cast<float>(s), 0, 1, 100.0f, std::nullopt);
+    slot.playerData = Unit(static_cast<float>(s), EUnitType::Player, 1, 100.0f, std::nullopt);
     for (int r = 0; r < 50; ++r) {
       RoomData room;
       for (int u = 0; u < 100; ++u) {
-        room.listUnitData->Add(Unit(static_cast<float>(u) * 0.25f, u % 5, u % 3, 50.0f + static_cast<float>(u),
+        room.listUnitData->Add(Unit(static_cast<float>(u) * 0.25f, static_cast<EUnitType>(u % 5), u % 3, 50.0f + static_cast<float>(u),
                                     u % 5 == 4 ? std::optional<std::string>("") : std::nullopt));
       }
       slot.dicRoomData->Add("Room" + std::to_string(r), std::move(room));
