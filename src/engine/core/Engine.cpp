@@ -93,7 +93,7 @@ void Engine::RunPendingStarts() {
   bool startedAny = false;
   for (size_t i = 0; i < pendingStart_.size(); ++i) {
     Component* c = pendingStart_[i];
-    if (!c || !c->IsAlive() || c->started_ || !c->IsActiveAndEnabled()) continue;
+    if (!c->IsAlive() || c->started_ || !c->IsActiveAndEnabled()) continue;
     c->started_ = true;
     startedAny = true;
     Guarded(*c, "Start", [&] { c->Start(); });
@@ -201,10 +201,7 @@ void Engine::RunDestructions(bool everything) {
     for (auto& c : o->components_)
       if (c->started_) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
   }
-  // OnDestroy may have asked for more; those wait for the next frame.
-  anyDestroying_ = anyDestroying_ || std::any_of(objects_.begin(), objects_.end(), [&](auto& o) {
-                     return o->destroying_ && !dying.count(o.get());
-                   });
+  // What OnDestroy asks to destroy has raised anyDestroying_ and waits for the next frame.
   for (auto* o : dying) {
     if (o->parent_ && !dying.count(o->parent_)) {
       auto& sib = o->parent_->children_;
@@ -213,11 +210,8 @@ void Engine::RunDestructions(bool everything) {
     o->EndLife();
     for (auto& c : o->components_) c->EndLife();
   }
-  for (auto* list : {&components_, &updated_, &fixedUpdated_})
+  for (auto* list : {&components_, &updated_, &fixedUpdated_, &pendingStart_})
     list->erase(std::remove_if(list->begin(), list->end(), [](Component* c) { return !c->IsAlive(); }), list->end());
-  pendingStart_.erase(
-      std::remove_if(pendingStart_.begin(), pendingStart_.end(), [](Component* c) { return !c->IsAlive(); }),
-      pendingStart_.end());
   routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
                                  [](Routine::Handle h) {
                                    if (h.promise().owner) return false;

@@ -6,24 +6,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/controller/CanvasUI.h"
+#include "game/controller/ShowHide.h"
 #include "game/data/EUnitType.h"
 #include "game/data/GameData.h"
 #include "game/hero/Player.h"
 #include "game/world/Room.h"
 
 namespace hammerhold {
-namespace {
-
-void SetActive(const engine::Ref<engine::SceneObject>& o, bool active) {
-  if (o) o->SetActive(active);
-}
-
-template <class C>
-void SetActive(const engine::Ref<C>& c, bool active) {
-  if (c) c->GameObject().SetActive(active);
-}
-
-}  // namespace
 
 void CanvasUI::OnClickBtNew() {
   for (auto& orc : firstShipOrcs) SetActive(orc, true);

@@ -4,6 +4,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/HealthBar.h"
 #include "game/controller/CanvasUI.h"
+#include "game/controller/ShowHide.h"
 #include "game/data/EUnitType.h"
 #include "game/data/GameData.h"
 #include "game/hero/Player.h"
@@ -15,10 +16,6 @@
 
 namespace hammerhold {
 namespace {
-
-void SetActive(engine::Component* c, bool active) {
-  if (c) c->GameObject().SetActive(active);
-}
 
 // Clones every placeholder of kind T under source, depth first; monsters
 // come from the template of the placeholder's kind.
@@ -55,7 +52,7 @@ void CanvasUI::ClearAllUnits() {
   auto allies = listBasePlayer.Acquire();
   auto beasts = listMonsters.Acquire();
   auto orcs = listEnemyWarrior.Acquire();
-  SetActive(cameraMain.Get(), true);
+  SetActive(cameraMain, true);
   engine::Engine& engine = GetEngine();
   for (auto& u : listBasePlayer.Entries())
     if (u) engine.Destroy(&u->GameObject());
@@ -85,15 +82,15 @@ void CanvasUI::LoadRoom(Slot& slot, Room* room) {
 void CanvasUI::SetRoomCam(Room* room) {
   if (!room || !player) return;
   if (room->openCam2) {
-    SetActive(player->cameraMain2.Get(), true);
-    SetActive(player->cameraMain.Get(), false);
+    SetActive(player->cameraMain2, true);
+    SetActive(player->cameraMain, false);
   } else {
-    SetActive(player->cameraMain.Get(), true);
-    SetActive(player->cameraMain2.Get(), false);
+    SetActive(player->cameraMain, true);
+    SetActive(player->cameraMain2, false);
   }
   const bool storm = !room->closeThunder;
-  if (thunder_And_Lightning) thunder_And_Lightning->SetActive(storm);
-  if (rain_Audio) rain_Audio->SetActive(storm);
+  SetActive(thunder_And_Lightning, storm);
+  SetActive(rain_Audio, storm);
 }
 
 engine::Component* CanvasUI::CreateUnitData(const UnitData& unitData) {
@@ -111,7 +108,7 @@ engine::Component* CanvasUI::CreateUnitData(const UnitData& unitData) {
       if (unitData.energy) hero->energy = *unitData.energy;
       Player* previous = player.Get();
       player = hero;
-      SetActive(hero->cameraMain.Get(), true);
+      SetActive(hero->cameraMain, true);
       if (playerHealthBar) playerHealthBar->UpdateBar(hero->energy, 100);
       if (previous) engine.Destroy(&previous->GameObject());
       created = hero;
