@@ -36,9 +36,7 @@ void CanvasUI::SaveMissionCube(Slot& slot, MissionCube& missionCube) {
 void CanvasUI::SaveMissionCubeFromMissionCube(MissionCube*) {
   Slot& slot = GetSlot();
   const std::string roomName = activeRoom ? activeRoom->GameObject().Name() : std::string();
-  // The room's units join this record once the room save lands beside it.
-  for (auto& cube : listMissionCube)
-    if (cube && cube->InRoom(roomName)) SaveMissionCube(slot, *cube);
+  SaveRoomData(slot, roomName, false);  // also the hero and the room's cubes
   slot.roomName = roomName;
   Save();
 }
