@@ -1,6 +1,7 @@
 #include "nrbf/Reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <string>
 
@@ -108,7 +109,7 @@ class Parser {
     int32_t next;
     int32_t count;
     size_t base;
-    MemberType element;  // arrays
+    uint32_t element;  // arrays: index into elementTypes_
   };
 
   // Which ids are defined, and the class of those that are class objects. Ids
@@ -149,8 +150,10 @@ class Parser {
       builder_.Class(f.id, f.offset, f.classIndex, std::span<const Value>(members_).subspan(f.base, static_cast<size_t>(f.count)));
       members_.resize(f.base);
     } else {
-      builder_.Array(f.id, f.offset, f.count, f.element, std::span<const std::pair<int32_t, Value>>(elements_).subspan(f.base));
+      builder_.Array(f.id, f.offset, f.count, elementTypes_[f.element],
+                     std::span<const std::pair<int32_t, Value>>(elements_).subspan(f.base));
       elements_.resize(f.base);
+      elementTypes_.pop_back();
     }
     stack_.pop_back();
   }
@@ -171,7 +174,11 @@ class Parser {
   uint64_t Le(size_t n) {
     Need(n);
     uint64_t v = 0;
-    for (size_t i = 0; i < n; ++i) v |= static_cast<uint64_t>(bytes_[pos_ + i]) << (8 * i);
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(&v, bytes_.data() + pos_, n);
+    } else {
+      for (size_t i = 0; i < n; ++i) v |= static_cast<uint64_t>(bytes_[pos_ + i]) << (8 * i);
+    }
     pos_ += n;
     return v;
   }
@@ -324,7 +331,7 @@ class Parser {
     if (count == 0) {
       builder_.Class(id, at, classIndex, {});
     } else {
-      stack_.push_back({id, at, classIndex, 0, count, members_.size(), {}});
+      stack_.push_back({id, at, classIndex, 0, count, members_.size(), 0});
       members_.resize(members_.size() + static_cast<size_t>(count));
     }
     return Value::Reference(id);
@@ -360,7 +367,8 @@ class Parser {
     if (length == 0) {
       builder_.Array(id, at, 0, element, {});
     } else {
-      stack_.push_back({id, at, -1, 0, length, elements_.size(), std::move(element)});
+      stack_.push_back({id, at, -1, 0, length, elements_.size(), static_cast<uint32_t>(elementTypes_.size())});
+      elementTypes_.push_back(std::move(element));
     }
     return Value::Reference(id);
   }
@@ -397,12 +405,26 @@ class Parser {
     Frame& f = stack_[frameIndex];
     const bool isArray = f.classIndex < 0;
     const ClassInfo* info = isArray ? nullptr : &info_.classes[static_cast<size_t>(f.classIndex)];
-    const MemberType* declared = isArray ? &f.element : (info->hasTypes ? &info->memberTypes[static_cast<size_t>(f.next)] : nullptr);
-    const int32_t index = f.next++;
+    const MemberType* declared = isArray ? &elementTypes_[f.element] : (info->hasTypes ? &info->memberTypes[static_cast<size_t>(f.next)] : nullptr);
     if (declared && declared->binaryType == EBinaryType::Primitive) {
-      Store(f, index, Primitive(declared->primitive));
+      if (isArray) {
+        Store(f, f.next++, Primitive(declared->primitive));
+        return;
+      }
+      // A run of declared primitives, as most of a record is, in one go.
+      const MemberType* types = info->memberTypes.data();
+      Value* out = members_.data() + f.base;
+      do {
+        const EPrimitiveType t = types[f.next].primitive;
+        if (t == EPrimitiveType::Single || t == EPrimitiveType::Int32) {
+          out[f.next] = {Le(4), 0, Value::EKind::Primitive, t};
+        } else {
+          out[f.next] = Primitive(t);
+        }
+      } while (++f.next < f.count && types[f.next].binaryType == EBinaryType::Primitive);
       return;
     }
+    const int32_t index = f.next++;
     while (true) {
       const size_t at = pos_;
       const auto type = static_cast<ERecordType>(U8());
@@ -465,6 +487,7 @@ class Parser {
   std::vector<Frame> stack_;
   std::vector<Value> members_;                      // of the class objects being read
   std::vector<std::pair<int32_t, Value>> elements_;  // of the arrays being read
+  std::vector<MemberType> elementTypes_;             // of the arrays being read
   std::vector<std::pair<int32_t, size_t>> references_;
 };
 

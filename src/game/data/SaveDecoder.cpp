@@ -8,6 +8,7 @@
 // all copies together are bounded by a small multiple of the file's size.
 #include <algorithm>
 #include <array>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -26,24 +27,57 @@ constexpr size_t kMaxMembers = 12;
 
 // One object of the stream as the builder keeps it.
 struct Node {
-  enum class EKind : uint8_t { String, Class, Array, Unit, CubeUnit };
+  enum class EKind : uint8_t { String, Class, Array, Unit, ArrayUnit, CubeUnit };
   EKind kind;
-  int32_t classIndex;  // Class, Unit, CubeUnit
+  int32_t classIndex;  // Class, Unit, ArrayUnit, CubeUnit
   int32_t id;
   uint32_t at;         // into texts, values (first member), arrays, units or cubeUnits
+  uint32_t position;   // ArrayUnit: its place among the array's elements
   size_t offset;
 };
 
 struct ArrayNode {
   int32_t length;
   std::vector<std::pair<int32_t, Value>> elements;
+  // Units that came after the array (as BinaryFormatter writes them), each
+  // built straight at the place of the element that refers to it.
+  std::vector<UnitData> units;
+  std::vector<Value> texts;  // units[i]'s cubeMissionName member
+};
+
+// A value by object id: ids from 1 up to the stream's size in a table, any
+// other in a hash map.
+template <class T>
+class ById {
+ public:
+  ById(size_t streamSize, T none) : limit_(streamSize), none_(none) {}
+  void Set(int32_t id, T value) {
+    if (id > 0 && static_cast<size_t>(id) <= limit_) {
+      if (dense_.size() <= static_cast<size_t>(id))
+        dense_.resize(std::min(limit_ + 1, std::max<size_t>(2 * static_cast<size_t>(id), 64)), none_);
+      dense_[static_cast<size_t>(id)] = value;
+    } else {
+      sparse_[id] = value;
+    }
+  }
+  bool Has(int32_t id) const { return Of(id) != none_; }
+  T Of(int32_t id) const {
+    if (id > 0 && static_cast<size_t>(id) < dense_.size()) return dense_[static_cast<size_t>(id)];
+    const auto it = sparse_.find(id);
+    return it == sparse_.end() ? none_ : it->second;
+  }
+
+ private:
+  size_t limit_;
+  T none_;
+  std::vector<T> dense_;
+  std::unordered_map<int32_t, T> sparse_;
 };
 
 class Decoder final : public nrbf::Builder {
  public:
-  explicit Decoder(size_t streamSize) : streamSize_(streamSize), textLeft_(4 * streamSize + 65536) {
-    // Room for a typical stream's units, so that the table is not copied while it grows.
-    units_.reserve(streamSize / 72);
+  explicit Decoder(size_t streamSize) : index_(streamSize, -1), wanted_(streamSize, kNotWanted), textLeft_(4 * streamSize + 65536) {
+    nodes_.reserve(streamSize / 64);  // about one object in every 64 bytes of a save
   }
 
   void ClassDeclared(const nrbf::ClassInfo& info, int32_t) override {
@@ -63,33 +97,58 @@ class Decoder final : public nrbf::Builder {
       map[k] = static_cast<int8_t>(i);
     }
     members_.push_back(map);
+    bool inOrder = info.memberNames.size() == expected.size();
+    for (size_t k = 0; k < expected.size() && inOrder; ++k) inOrder = map[k] == static_cast<int8_t>(k);
+    inOrder_.push_back(inOrder);
   }
 
   void String(int32_t id, size_t offset, std::string&& text) override {
-    Add({Node::EKind::String, -1, id, static_cast<uint32_t>(texts_.size()), offset});
+    Add({Node::EKind::String, -1, id, static_cast<uint32_t>(texts_.size()), 0, offset});
     texts_.push_back(std::move(text));
   }
 
   void Class(int32_t id, size_t offset, int32_t classIndex, std::span<const Value> members) override {
     const ESaveType type = types_[static_cast<size_t>(classIndex)];
     if (type == ESaveType::UnitData) {
-      const Node node{Node::EKind::Unit, classIndex, id, static_cast<uint32_t>(units_.size()), offset};
-      units_.push_back(ReadUnit(node, members));
+      const uint64_t wanted = wanted_.Of(id);
+      if (wanted == kNotWanted) {
+        const Node node{Node::EKind::Unit, classIndex, id, static_cast<uint32_t>(units_.size()), 0, offset};
+        units_.push_back(ReadUnit(node, members));
+        unitTexts_.push_back(Member({node, 11}, members));
+        Add(node);
+        return;
+      }
+      const Node node{Node::EKind::ArrayUnit, classIndex, id, static_cast<uint32_t>(wanted >> 32),
+                      static_cast<uint32_t>(wanted), offset};
+      ArrayNode& array = arrays_[node.at];
+      if (array.units.empty()) {
+        array.units.resize(array.elements.size());
+        array.texts.resize(array.elements.size());
+      }
+      array.units[node.position] = ReadUnit(node, members);
+      array.texts[node.position] = Member({node, 11}, members);
       Add(node);
     } else if (type == ESaveType::MissionCubeUnitData) {
-      const Node node{Node::EKind::CubeUnit, classIndex, id, static_cast<uint32_t>(cubeUnits_.size()), offset};
+      const Node node{Node::EKind::CubeUnit, classIndex, id, static_cast<uint32_t>(cubeUnits_.size()), 0, offset};
       cubeUnits_.push_back({Single({node, 0}, members)});
       Add(node);
     } else {
-      Add({Node::EKind::Class, classIndex, id, static_cast<uint32_t>(values_.size()), offset});
+      Add({Node::EKind::Class, classIndex, id, static_cast<uint32_t>(values_.size()), 0, offset});
       values_.insert(values_.end(), members.begin(), members.end());
     }
   }
 
   void Array(int32_t id, size_t offset, int32_t length, const nrbf::MemberType&,
              std::span<const std::pair<int32_t, Value>> elements) override {
-    Add({Node::EKind::Array, -1, id, static_cast<uint32_t>(arrays_.size()), offset});
-    arrays_.push_back({length, {elements.begin(), elements.end()}});
+    const auto index = static_cast<uint32_t>(arrays_.size());
+    Add({Node::EKind::Array, -1, id, index, 0, offset});
+    arrays_.push_back({length, {elements.begin(), elements.end()}, {}, {}});
+    // Objects still to come that an element refers to are built in its place.
+    for (uint32_t i = 0; i < elements.size(); ++i) {
+      const Value& v = elements[i].second;
+      if (v.kind == Value::EKind::Reference && !index_.Has(v.objectId) && wanted_.Of(v.objectId) == kNotWanted)
+        wanted_.Set(v.objectId, uint64_t{index} << 32 | i);
+    }
   }
 
   // Links the records from the root down, taking each one once.
@@ -109,22 +168,14 @@ class Decoder final : public nrbf::Builder {
     size_t member;
   };
 
+  static constexpr uint64_t kNotWanted = ~uint64_t{0};
+
   void Add(const Node& node) {
-    const auto index = static_cast<int32_t>(nodes_.size());
-    if (node.id > 0 && static_cast<size_t>(node.id) <= streamSize_) {
-      if (dense_.size() <= static_cast<size_t>(node.id))
-        dense_.resize(std::min(streamSize_ + 1, std::max<size_t>(2 * static_cast<size_t>(node.id), 64)), -1);
-      dense_[static_cast<size_t>(node.id)] = index;
-    } else {
-      sparse_.emplace(node.id, index);
-    }
+    index_.Set(node.id, static_cast<int32_t>(nodes_.size()));
     nodes_.push_back(node);
   }
   // The reader has made sure that every referenced id is defined.
-  const Node& Get(int32_t id) const {
-    if (id > 0 && static_cast<size_t>(id) < dense_.size()) return nodes_[static_cast<size_t>(dense_[static_cast<size_t>(id)])];
-    return nodes_[static_cast<size_t>(sparse_.at(id))];
-  }
+  const Node& Get(int32_t id) const { return nodes_[static_cast<size_t>(index_.Of(id))]; }
   size_t IndexOf(const Node& node) const { return static_cast<size_t>(&node - nodes_.data()); }
   ESaveType TypeOf(const Node& node) const { return types_[static_cast<size_t>(node.classIndex)]; }
 
@@ -173,7 +224,7 @@ class Decoder final : public nrbf::Builder {
   const Node& Take(const Value& v, ESaveType type, const At& at) {
     if (v.kind != Value::EKind::Reference) Fail(at, std::string("expected a ") + SaveTypeName(type));
     const Node& o = Get(v.objectId);
-    const bool isClass = o.kind == Node::EKind::Class || o.kind == Node::EKind::Unit || o.kind == Node::EKind::CubeUnit;
+    const bool isClass = o.kind != Node::EKind::String && o.kind != Node::EKind::Array;
     if (!isClass || TypeOf(o) != type) Fail(at, "object " + std::to_string(o.id) + " is not a " + SaveTypeName(type));
     if (type != ESaveType::Comparer && !Mark(o)) Fail(at, "object " + std::to_string(o.id) + " is referenced a second time");
     return o;
@@ -194,7 +245,27 @@ class Decoder final : public nrbf::Builder {
   }
 
   // A unit straight from its members; its text is looked up when it is linked.
-  UnitData ReadUnit(const Node& node, std::span<const Value> members) {
+  UnitData ReadUnit(const Node& node, std::span<const Value> members) const {
+    if (inOrder_[static_cast<size_t>(node.classIndex)]) {
+      // The usual layout, every member in its declared place: one check a member.
+      const auto is = [&](size_t i, nrbf::EPrimitiveType t) {
+        return members[i].kind == Value::EKind::Primitive && members[i].primitive == t;
+      };
+      bool plain = true;
+      for (size_t i = 0; i < 7; ++i) plain = plain && is(i, nrbf::EPrimitiveType::Single);
+      for (size_t i = 7; i < 10; ++i) plain = plain && is(i, nrbf::EPrimitiveType::Int32);
+      plain = plain && (members[10].IsNull() || is(10, nrbf::EPrimitiveType::Single));
+      if (plain) {
+        UnitData u;
+        float* floats[] = {&u.x, &u.y, &u.z, &u.rx, &u.ry, &u.rz, &u.rw};
+        for (size_t i = 0; i < 7; ++i) *floats[i] = members[i].AsSingle();
+        u.unitType = members[7].AsInt32();
+        u.orginalType = members[8].AsInt32();
+        u.gameType = members[9].AsInt32();
+        if (!members[10].IsNull()) u.energy = members[10].AsSingle();
+        return u;
+      }
+    }
     UnitData u;
     float* floats[] = {&u.x, &u.y, &u.z, &u.rx, &u.ry, &u.rz, &u.rw};
     for (size_t i = 0; i < 7; ++i) *floats[i] = Single({node, i}, members);
@@ -202,12 +273,12 @@ class Decoder final : public nrbf::Builder {
     u.orginalType = Int32({node, 8}, members);
     u.gameType = Int32({node, 9}, members);
     if (!Member({node, 10}, members).IsNull()) u.energy = Single({node, 10}, members);
-    unitTexts_.push_back(Member({node, 11}, members));
     return u;
   }
   UnitData LinkUnit(const Node& node) {
-    UnitData u = std::move(units_[node.at]);
-    u.cubeMissionName = TextOf(unitTexts_[node.at], {node, 11});
+    const bool inArray = node.kind == Node::EKind::ArrayUnit;
+    UnitData u = std::move(inArray ? arrays_[node.at].units[node.position] : units_[node.at]);
+    u.cubeMissionName = TextOf(inArray ? arrays_[node.at].texts[node.position] : unitTexts_[node.at], {node, 11});
     return u;
   }
   MissionCubeUnitData LinkCubeUnit(const Node& node) { return cubeUnits_[node.at]; }
@@ -260,6 +331,20 @@ class Decoder final : public nrbf::Builder {
 
   Value MemberOf(const At& at) const { return Member(at, Stored(at.node)); }
 
+  // Whether the first `size` elements of the array are its units in order,
+  // each built in its place, so that the list can take them whole.
+  bool UnitsInPlace(uint32_t arrayIndex, int32_t size) const {
+    const ArrayNode& array = arrays_[arrayIndex];
+    if (array.units.size() != array.elements.size() || static_cast<size_t>(size) > array.elements.size()) return false;
+    for (int32_t i = 0; i < size; ++i) {
+      const auto& [index, item] = array.elements[static_cast<size_t>(i)];
+      if (index != i || item.kind != Value::EKind::Reference) return false;
+      const Node& node = Get(item.objectId);
+      if (node.kind != Node::EKind::ArrayUnit || node.at != arrayIndex || node.position != static_cast<uint32_t>(i)) return false;
+    }
+    return true;
+  }
+
   // A map as the deserializer rebuilds it; see NetDictionary::Deserialized.
   template <class V>
   std::optional<NetDictionary<V>> Map(const At& at, ESaveType mapType, ESaveType pairType, V (Decoder::*value)(const At&)) {
@@ -299,10 +384,22 @@ class Decoder final : public nrbf::Builder {
     const Node& o = Take(v, listType, at);
     const Value itemsValue = MemberOf({o, 0});
     if (itemsValue.IsNull()) Fail({o, 0}, "a list without its array");
-    const ArrayNode& items = arrays_[TakeArray(itemsValue, {o, 0}).at];
+    const uint32_t itemsIndex = TakeArray(itemsValue, {o, 0}).at;
+    ArrayNode& items = arrays_[itemsIndex];
     const int32_t size = Int32({o, 1});
     const int32_t version = Int32({o, 2});
     if (size < 0 || size > items.length) Fail({o, 1}, "count " + std::to_string(size) + " does not fit the array");
+    if constexpr (std::is_same_v<T, UnitData>) {
+      if (UnitsInPlace(itemsIndex, size)) {
+        for (int32_t i = 0; i < size; ++i) {
+          const Node& unit = Take(items.elements[static_cast<size_t>(i)].second, ESaveType::UnitData, {o, 0});
+          items.units[static_cast<size_t>(i)].cubeMissionName = TextOf(items.texts[static_cast<size_t>(i)], {unit, 11});
+        }
+        std::vector<UnitData> list = std::move(items.units);
+        list.resize(static_cast<size_t>(size));
+        return NetList<T>::Deserialized(items.length, version, std::move(list));
+      }
+    }
     std::vector<T> list;
     list.reserve(static_cast<size_t>(size));
     for (const auto& [index, item] : items.elements) {
@@ -314,16 +411,16 @@ class Decoder final : public nrbf::Builder {
     return NetList<T>::Deserialized(items.length, version, std::move(list));
   }
 
-  size_t streamSize_;
   std::vector<ESaveType> types_;
   std::vector<std::array<int8_t, kMaxMembers>> members_;
+  std::vector<bool> inOrder_;  // the class declares every member, in order
   std::vector<Node> nodes_;
-  std::vector<int32_t> dense_;
-  std::unordered_map<int32_t, int32_t> sparse_;
+  ById<int32_t> index_;     // node of each id
+  ById<uint64_t> wanted_;   // array and place of units referred to before they come
   std::vector<std::string> texts_;
   std::vector<Value> values_;
   std::vector<ArrayNode> arrays_;
-  std::vector<UnitData> units_;
+  std::vector<UnitData> units_;    // units that came before any array referred to them
   std::vector<Value> unitTexts_;  // units_[i]'s cubeMissionName member
   std::vector<MissionCubeUnitData> cubeUnits_;
   std::vector<bool> taken_;
