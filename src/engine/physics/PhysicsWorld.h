@@ -33,7 +33,9 @@ struct PhysicsBody;
 //
 // Triggers. A pair counts when at least one side is a trigger and at least
 // one side moves (a character controller, or a collider attached to a
-// rigid body); colliders of one object, or of one rigid body, never pair.
+// rigid body); colliders of one object, or of one rigid body, never pair,
+// nor do colliders within one character controller's hierarchy (a unit's
+// own capsule and the hit volumes it carries).
 // Rigid-body colliders are swept from their last pose, so a fast projectile
 // cannot pass through a thin volume unseen.
 //
@@ -52,7 +54,7 @@ class PhysicsWorld final : public EngineSystem {
   ~PhysicsWorld() override;
 
   // After the other systems, so that poses they set this step are seen.
-  int Order() const override { return 100; }
+  SystemSlots Slots() const override { return slots::kPhysics; }
   void FixedStep(Engine& engine, float dt) override;
 
   Vec3 Gravity() const { return gravity_; }
