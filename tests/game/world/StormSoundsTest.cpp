@@ -7,6 +7,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/render/Light.h"
+#include "game/world/Lightning.h"
 
 namespace hammerhold {
 namespace {
@@ -50,6 +52,25 @@ TEST_F(StormSounds, FourThundersWaitForTheLightning) {
     EXPECT_TRUE(thunder.IsPlaying());
   }
   EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
+}
+
+TEST_F(StormSounds, TheFlashLightsTheScene) {
+  engine::SceneObject& storm = *engine.FindIncludingInactive("thunder_And_Lightning");
+  auto* lightning = storm.GetComponent<Lightning>();
+  ASSERT_NE(lightning, nullptr);
+  for (auto* source : {&lightning->ThunderAudioA, &lightning->ThunderAudioB, &lightning->ThunderAudioC,
+                       &lightning->ThunderAudioD})
+    EXPECT_TRUE(*source);
+  ASSERT_TRUE(lightning->LightningBolt);
+  auto* flash = lightning->LightningBolt->GetComponent<engine::Light>();
+  ASSERT_NE(flash, nullptr);
+  storm.SetActive(true);
+  lightning->LightningBolt->SetActive(true);
+  // The renderer lights the scene with the first active light.
+  ASSERT_FALSE(engine.FindComponents<engine::Light>().empty());
+  EXPECT_EQ(engine.FindComponents<engine::Light>().front(), flash);
+  lightning->LightningBolt->SetActive(false);
+  EXPECT_NE(engine.FindComponents<engine::Light>().front(), flash);
 }
 
 }  // namespace
