@@ -32,6 +32,7 @@ void CanvasUI::Start() {
   btArrow->onClick.AddListener([this] { OnClickArrow(); });
   btSword->onClick.AddListener([this] { OnClickSowrd(); });
   Load();
+  RestoreAds();
   LoadBtLoad();
 }
 

@@ -20,7 +20,7 @@ class Text;
 
 namespace hammerhold {
 
-class AdsController;
+class AdsScript;
 class Dwarf;
 class EnemyWarrior;
 class IPlayer;
@@ -98,7 +98,7 @@ class CanvasUI : public engine::Component {
   UnitList<Monster> listMonsters;
   engine::Ref<Player> player;
   engine::Ref<Room> activeRoom;
-  engine::Ref<AdsController> adsScript;
+  engine::Ref<AdsScript> adsScript;
   bool isStartWar = false;
   std::mt19937 random;
   std::unique_ptr<GameData> gameData;  // replaced whole by a load
@@ -150,6 +150,11 @@ class CanvasUI : public engine::Component {
   void SetRoomCam(Room* room);
   void Load();
   void Save();
+  // Advertising: the interstitial cap and its counts.
+  void ShowIntersitial(const std::string& key, int maxCount);
+  void SaveAds(const AdsData& ads);
+  void LoadAds();
+  void RestoreAds();
 };
 
 }  // namespace hammerhold

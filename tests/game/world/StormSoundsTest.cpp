@@ -1,6 +1,7 @@
 // The main scene's rain and thunder sources.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/audio/AudioSource.h"
@@ -66,11 +67,15 @@ TEST_F(StormSounds, TheFlashLightsTheScene) {
   ASSERT_NE(flash, nullptr);
   storm.SetActive(true);
   lightning->LightningBolt->SetActive(true);
-  // The renderer lights the scene with the first active light.
-  ASSERT_FALSE(engine.FindComponents<engine::Light>().empty());
-  EXPECT_EQ(engine.FindComponents<engine::Light>().front(), flash);
-  lightning->LightningBolt->SetActive(false);
+  // The renderer lights the scene with every active light, the sun first.
+  auto lit = [&] {
+    const auto lights = engine.FindComponents<engine::Light>();
+    return std::find(lights.begin(), lights.end(), flash) != lights.end();
+  };
+  EXPECT_TRUE(lit());
   EXPECT_NE(engine.FindComponents<engine::Light>().front(), flash);
+  lightning->LightningBolt->SetActive(false);
+  EXPECT_FALSE(lit());
 }
 
 }  // namespace

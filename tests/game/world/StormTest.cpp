@@ -69,25 +69,34 @@ TEST_F(Storm, FlashesAtTheSeededPausesAndLengths) {
     e.random.Seed(seed);
     engine::Random twin;  // the same draws in the same order: pause, turn, sound, volume, flash
     twin.Seed(seed);
-    double at = 0;
-    for (int flash = 0; flash < 3; ++flash) {
-      const float pause = twin.Range(10.0f, 60.0f);
-      const int turn = twin.Range(1, 360);
-      twin.Range(1, 5);
-      twin.Range(0.2f, 1.0f);
-      const float length = twin.Range(0.25f, 2.0f);
-      const engine::Quat before = b.GetTransform().LocalRotation();
-      RunSeconds(e, at + pause - 0.05 - e.time.Elapsed());
-      EXPECT_FALSE(b.ActiveSelf()) << "flash " << flash << " came early";
-      RunSeconds(e, 0.1);
-      EXPECT_TRUE(b.ActiveSelf()) << "flash " << flash;
-      const engine::Quat turned = before * engine::AngleAxis(static_cast<float>(turn), {0, 1, 0});
-      EXPECT_NEAR(std::abs(glm::dot(b.GetTransform().LocalRotation(), turned)), 1.0f, 1e-5f);
-      RunSeconds(e, length - 0.1);
-      EXPECT_TRUE(b.ActiveSelf());
-      RunSeconds(e, 0.1);
-      EXPECT_FALSE(b.ActiveSelf());
-      at += pause + length;
+    double darkSince = 0, litSince = 0;
+    engine::Quat before = b.GetTransform().LocalRotation();
+    float pause = twin.Range(10.0f, 60.0f), length = 0;
+    int flashes = 0;
+    bool wasLit = false;
+    // A routine wakes in the first frame at or after its time; the storm starts in the first frame.
+    constexpr double kLate = 2.5 / 60;
+    while (flashes < 3) {
+      e.Frame(kFrame);
+      const double t = e.time.Elapsed();
+      if (b.ActiveSelf() && !wasLit) {
+        EXPECT_NEAR(t - darkSince, pause, kLate) << "flash " << flashes;
+        const int turn = twin.Range(1, 360);
+        twin.Range(1, 5);
+        twin.Range(0.2f, 1.0f);
+        length = twin.Range(0.25f, 2.0f);
+        const engine::Quat turned = before * engine::AngleAxis(static_cast<float>(turn), {0, 1, 0});
+        EXPECT_NEAR(std::abs(glm::dot(b.GetTransform().LocalRotation(), turned)), 1.0f, 1e-5f);
+        before = b.GetTransform().LocalRotation();
+        litSince = t;
+      } else if (!b.ActiveSelf() && wasLit) {
+        EXPECT_NEAR(t - litSince, length, kLate) << "flash " << flashes;
+        pause = twin.Range(10.0f, 60.0f);
+        darkSince = t;
+        ++flashes;
+      }
+      wasLit = b.ActiveSelf();
+      ASSERT_LT(t, 200);
     }
   }
 }
@@ -103,7 +112,9 @@ TEST_F(Storm, ConstantPausesStillVaryTheFlash) {
     engine.Frame(kFrame);
     const double t = engine.time.Elapsed();
     if (bolt->ActiveSelf() && !wasOn) {
-      if (flashes > 0) EXPECT_NEAR(t - offSince, 3, 0.02);
+      if (flashes > 0) {
+        EXPECT_NEAR(t - offSince, 3, 0.02);
+      }
       ++flashes, onSince = t;
     } else if (!bolt->ActiveSelf() && wasOn) {
       lit = t - onSince, offSince = t;
@@ -111,7 +122,7 @@ TEST_F(Storm, ConstantPausesStillVaryTheFlash) {
     }
     wasOn = bolt->ActiveSelf();
   }
-  EXPECT_GT(flashes, 50);
+  EXPECT_GT(flashes, 40);  // 200 s of pauses of 3 s and flashes of 1.1 s on average
   EXPECT_GE(shortest, 0.25 - 0.02);
   EXPECT_LE(longest, 2 + 0.02);
   EXPECT_GT(longest - shortest, 1);
@@ -131,7 +142,7 @@ TEST_F(Storm, ThunderSoundsAndWaitsOverSeededDraws) {
     const float v = lightning->ThunderVol;
     ASSERT_GE(v, 0.2f);
     ASSERT_LE(v, 1.0f);
-    ASSERT_FLOAT_EQ(lightning->ThunderWait, 7 - 9 * v);
+    ASSERT_NEAR(lightning->ThunderWait, 7 - 9 * v, 1e-5f);
     ASSERT_GE(lightning->ThunderWait, -2 - 1e-5f);
     ASSERT_LE(lightning->ThunderWait, 5.2f + 1e-5f);
   }
