@@ -17,9 +17,15 @@ void CanvasUI::ShowIntersitial(const std::string& key, int maxCount) {
   if (ask && adsScript) adsScript->ShowInterstial();
 }
 
-void CanvasUI::SaveAds(const AdsData& ads) { SaveFiles(GetEngine().Settings().dataFolder).SaveAds(ads); }
+void CanvasUI::SaveAds(const AdsData& ads) {
+  if (!saveFiles) saveFiles = std::make_unique<SaveFiles>(GetEngine().Settings().dataFolder);
+  saveFiles->SaveAds(ads);
+}
 
-void CanvasUI::LoadAds() { SaveFiles(GetEngine().Settings().dataFolder).LoadAds(*adsData); }
+void CanvasUI::LoadAds() {
+  if (!saveFiles) saveFiles = std::make_unique<SaveFiles>(GetEngine().Settings().dataFolder);
+  saveFiles->LoadAds(*adsData);
+}
 
 void CanvasUI::RestoreAds() {
   // The counts go on across launches, so "every second return" means what it says.

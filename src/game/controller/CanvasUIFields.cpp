@@ -11,6 +11,7 @@
 #include "game/units/Monster.h"
 #include "game/units/MyPlayer.h"
 #include "game/ui/PnlGameMsgManager.h"
+#include "game/world/MissionCube.h"
 #include "game/world/Room.h"
 
 namespace hammerhold {
@@ -57,6 +58,7 @@ HH_REGISTER_COMPONENT(CanvasUI) {
       .Field("elfLightInfantry", &CanvasUI::elfLightInfantry)
       .Field("elfHeavyInfantry", &CanvasUI::elfHeavyInfantry)
       .Field("humanHeavyCavalry", &CanvasUI::humanHeavyCavalry)
+      .Field("listMissionCube", &CanvasUI::listMissionCube)
       .Field("playerHealthBar", &CanvasUI::playerHealthBar)
       .Field("adsScript", &CanvasUI::adsScript);
   // What the scene's buttons may call.
@@ -66,7 +68,10 @@ HH_REGISTER_COMPONENT(CanvasUI) {
       .Method("OnClickSlot2", &CanvasUI::OnClickSlot2)
       .Method("OnClickSlot3", &CanvasUI::OnClickSlot3)
       .Method("OnClickHome", &CanvasUI::OnClickHome)
-      .Method("OnClickContinue", &CanvasUI::OnClickContinue);
+      .Method("OnClickContinue", &CanvasUI::OnClickContinue)
+      .Method("OnClickTalk", &CanvasUI::OnClickTalk)
+      .Method("OnClickHand", &CanvasUI::OnClickHand)
+      .Method("OnClickGive", &CanvasUI::OnClickGive);
 }
 
 }  // namespace hammerhold
