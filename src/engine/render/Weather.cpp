@@ -97,6 +97,9 @@ void GatherWeather(Engine& engine, const std::vector<CameraView>& views, std::ve
       m[2] = Vec4(zAxis, 0);
       m[3] = Vec4(mid, 1);
       out.push_back({EMesh::Quad, m, bolt->color, Vec3(bolt->color) * 3.0f});
+      // A faint glow around the core.
+      m[0] *= 4.0f;
+      out.push_back({EMesh::Quad, m, Color(Vec3(bolt->color), 0.25f), Vec3(bolt->color) * 1.5f});
       p = next;
     }
   }
