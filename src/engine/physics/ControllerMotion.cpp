@@ -3,22 +3,34 @@
 // way, once more as up, across and down, to step onto it.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/SceneObject.h"
+#include "engine/physics/FlatGroundMove.h"
+#include "engine/physics/MoveRules.h"
 #include "engine/physics/PhysicsBody.h"
 
 namespace engine {
 namespace {
 
-constexpr int kSlideIterations = 4;
-constexpr float kTiny = 1e-5f;
+using namespace moverules;
 constexpr float kCeiling = -0.5f;  // normals pointing further down than this are a ceiling
+constexpr float kEdgeProbe = 0.02f;  // how far past an edge its top is looked for
 
 struct SweepHit {
   float distance = 0;
   Vec3 normal{0, 1, 0};
+  Vec3 point{0, 0, 0};
   const PhysicsBody* body = nullptr;
+  bool flatTop = false;  // the top of a box solved exactly, straight down
 };
+
+// Whether `other` can stand in the way of `self`. A controller disabled
+// earlier in this step is out of the way already.
+bool Blocks(const PhysicsBody& self, const btBroadphaseProxy* proxy) {
+  const PhysicsBody* other = BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+  return other != &self && !other->isTrigger && other->owner != self.owner && other->collider->IsActiveAndEnabled();
+}
 
 // The nearest solid thing in the way. What the capsule moves away from is
 // not in the way, so a controller that touches something can always leave it.
@@ -26,11 +38,7 @@ struct SolidInWay final : btCollisionWorld::ClosestConvexResultCallback {
   SolidInWay(const PhysicsBody& self, const btVector3& from, const btVector3& to)
       : ClosestConvexResultCallback(from, to), self(self), dir(to - from) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const PhysicsBody* other = BodyOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-    // A controller disabled earlier in this step is out of the way already.
-    if (other == &self || other->isTrigger || other->owner == self.owner || !other->collider->IsActiveAndEnabled())
-      return false;
-    return !LandOnFlatTop(*other);
+    return Blocks(self, proxy) && !LandOnFlatTop(*BodyOf(static_cast<btCollisionObject*>(proxy->m_clientObject)));
   }
 
   // Going straight down onto the top of an axis-aligned box that lies under
@@ -68,13 +76,18 @@ struct SolidInWay final : btCollisionWorld::ClosestConvexResultCallback {
   mutable const PhysicsBody* flatTop = nullptr;
 };
 
+// The nearest solid thing on a line.
+struct SolidOnRay final : btCollisionWorld::ClosestRayResultCallback {
+  SolidOnRay(const PhysicsBody& self, const btVector3& from, const btVector3& to)
+      : ClosestRayResultCallback(from, to), self(self) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return Blocks(self, proxy); }
+  const PhysicsBody& self;
+};
+
 // The deepest overlap with something solid, as the push that ends it.
 struct Penetration final : btCollisionWorld::ContactResultCallback {
   explicit Penetration(const PhysicsBody& self) : self(self) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const PhysicsBody* other = BodyOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-    return other != &self && !other->isTrigger && other->owner != self.owner && other->collider->IsActiveAndEnabled();
-  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return Blocks(self, proxy); }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
                            const btCollisionObjectWrapper*, int, int) override {
     const float depth = -cp.getDistance();
@@ -90,13 +103,20 @@ struct Penetration final : btCollisionWorld::ContactResultCallback {
   Vec3 push{0, 0, 0};
 };
 
+// What a run of a move ended on: the height of the point touched, and the
+// box whose top it stands on wholly, if so.
+struct Support {
+  float y;
+  const PhysicsBody* flatTop;
+};
+
 class Mover {
  public:
   Mover(btCollisionWorld& world, const PhysicsBody& body, const CharacterController& cc)
       : world_(world),
         body_(body),
         shape_(static_cast<const btConvexShape*>(body.shape.get())),
-        skin_(std::max(cc.skinWidth, 1e-3f)),
+        skin_(Skin(cc)),
         cosLimit_(std::cos(glm::radians(std::clamp(cc.slopeLimit, 0.0f, 90.0f)))),
         stepOffset_(std::max(cc.stepOffset, 0.0f)),
         halfCylinder_(body.dims.y * 0.5f - body.dims.x) {}
@@ -106,8 +126,12 @@ class Mover {
   // still stand in the way, side on, after the lift.
   bool StepMayHelp() const { return steppable_; }
 
+  // The ground the last run ended on, if it ended on ground.
+  const std::optional<Support>& Ground() const { return support_; }
+
   ECollisionFlags Run(Vec3& c, const Vec3& motion, bool allowStep) {
     steppable_ = false;
+    support_.reset();
     ECollisionFlags flags = ECollisionFlags::None;
     const Vec3 across{motion.x, 0, motion.z};
     const float up = std::max(motion.y, 0.0f), down = std::max(-motion.y, 0.0f);
@@ -134,6 +158,10 @@ class Mover {
     }
     const float drop = std::clamp(h.distance - skin_, 0.0f, fall);
     c.y -= drop;
+    if (Walkable(h.normal) || OnStepEdge(c, h)) {
+      support_ = Support{h.point.y, h.flatTop ? h.body : nullptr};
+      return flags | ECollisionFlags::Below;
+    }
     flags |= Struck(c, h);
     if (!Walkable(h.normal) && h.distance < fall + skin_) flags |= Slide(c, ProjectOut({0, -(fall - drop), 0}, h.normal), true);
     return flags;
@@ -147,9 +175,34 @@ class Mover {
     return n.y < kCeiling ? ECollisionFlags::Above : ECollisionFlags::Sides;
   }
 
-  static Vec3 ProjectOut(const Vec3& v, const Vec3& n) {
-    const float d = glm::dot(v, n);
-    return d < 0 ? v - n * d : v;
+  // The rounded foot resting on the edge of something it may step onto: the
+  // normal there is steep, but the edge is no higher above the ground under
+  // the capsule than stepOffset and the top just past it is walkable. Such
+  // an edge is ground, or a walk at a low speed (a small step forward each
+  // physics step) would never get its foot onto the top.
+  bool OnStepEdge(const Vec3& c, const SweepHit& h) const {
+    if (stepOffset_ <= 0 || Walkable(h.normal) || h.normal.y <= 0 || h.point.y > c.y - halfCylinder_) return false;
+    const float foot = c.y - halfCylinder_ - body_.dims.x;
+    const std::optional<RayHit> ground = RayDown(c, c.y - foot + stepOffset_ + 2 * skin_);
+    if (!ground || h.point.y - ground->point.y > stepOffset_ + kTiny) return false;
+    const Vec3 inward{h.point.x - c.x, 0, h.point.z - c.z};
+    const float l = glm::length(inward);
+    if (l < kTiny) return false;
+    const Vec3 past = h.point + inward * (kEdgeProbe / l);
+    const std::optional<RayHit> top = RayDown(past + kUp * (5 * kEdgeProbe), 10 * kEdgeProbe);
+    return top && Walkable(top->normal);
+  }
+
+  struct RayHit {
+    Vec3 point, normal;
+  };
+  // Where a line straight down from `from` meets something solid within `length`.
+  std::optional<RayHit> RayDown(const Vec3& from, float length) const {
+    const btVector3 a = ToBt(from), b = ToBt(from - kUp * length);
+    SolidOnRay ray(body_, a, b);
+    world_.rayTest(a, b, ray);
+    if (!ray.hasHit()) return std::nullopt;
+    return RayHit{FromBt(ray.m_hitPointWorld), FromBt(ray.m_hitNormalWorld)};
   }
 
   // Moves along `motion`, sliding along what it strikes. Across, steep
@@ -166,8 +219,7 @@ class Mover {
         c += remaining;
         break;
       }
-      // Back off so that the gap along the normal, not along the motion, is the skin.
-      const float backOff = skin_ / std::max(-glm::dot(dir, h.normal), 0.1f);
+      const float backOff = BackOff(skin_, dir, h.normal);
       const float advance = std::clamp(h.distance - backOff, 0.0f, len);
       c += dir * advance;
       remaining = dir * (len - advance);
@@ -186,17 +238,8 @@ class Mover {
   // How a hit counts, noting whether a step up might get past it.
   ECollisionFlags Struck(const Vec3& c, const SweepHit& h) {
     const ECollisionFlags flag = Classify(h.normal);
-    if (flag == ECollisionFlags::Sides && !SideOnCharacter(c, *h.body)) steppable_ = true;
+    if (flag == ECollisionFlags::Sides && !SideOnCharacter(c.y, halfCylinder_, stepOffset_, *h.body)) steppable_ = true;
     return flag;
-  }
-
-  // Another upright capsule whose straight part overlaps ours in height now
-  // and would still after a lift of stepOffset: lifted, the sides meet the same.
-  bool SideOnCharacter(const Vec3& c, const PhysicsBody& other) const {
-    if (!other.isController) return false;
-    const float y = other.object.getWorldTransform().getOrigin().y();
-    const float half = other.dims.y * 0.5f - other.dims.x;
-    return y - half <= c.y + halfCylinder_ && y + half >= c.y + stepOffset_ - halfCylinder_;
   }
 
   bool Sweep(const Vec3& from, const Vec3& dir, float dist, SweepHit& hit) const {
@@ -207,7 +250,9 @@ class Mover {
     if (callback.flatTop && (!callback.hasHit() || callback.flatTopFraction <= callback.m_closestHitFraction)) {
       hit.distance = callback.flatTopFraction * dist;
       hit.normal = kUp;
+      hit.point = from + dir * hit.distance - kUp * (0.5f * body_.dims.y);
       hit.body = callback.flatTop;
+      hit.flatTop = true;
       return true;
     }
     if (!callback.hasHit()) return false;
@@ -215,6 +260,7 @@ class Mover {
     const Vec3 n = FromBt(callback.m_hitNormalWorld);
     const float l = glm::length(n);
     hit.normal = l > kTiny ? n / l : -dir;
+    hit.point = FromBt(callback.m_hitPointWorld);
     hit.body = BodyOf(callback.m_hitCollisionObject);
     return true;
   }
@@ -227,6 +273,7 @@ class Mover {
   float stepOffset_;
   float halfCylinder_;
   bool steppable_ = false;
+  std::optional<Support> support_;
 };
 
 }  // namespace
@@ -239,37 +286,59 @@ ECollisionFlags PhysicsWorld::MoveController(CharacterController& cc, Vec3 motio
   if (!Sync(b)) return ECollisionFlags::None;
 
   const Vec3 before = FromBt(b.object.getWorldTransform().getOrigin());
-  // Out of anything it was put into (a teleport, a controller enabled where
-  // another stands): sweeps that start inside a shape cannot leave it.
-  for (int i = 0; i < 4; ++i) {
-    Penetration overlap(b);
-    impl_->world.contactTest(&b.object, overlap);
-    if (overlap.push == Vec3(0)) break;
-    const Vec3 out = overlap.push + glm::normalize(overlap.push) * std::max(cc.skinWidth, 1e-3f);
-    b.object.getWorldTransform().setOrigin(b.object.getWorldTransform().getOrigin() + ToBt(out));
-    impl_->world.updateSingleAabb(&b.object);
-  }
-  const Vec3 start = FromBt(b.object.getWorldTransform().getOrigin());
-  Mover mover(impl_->world, b, cc);
-  Vec3 end = start;
-  ECollisionFlags flags = mover.Run(end, motion, false);
-  // Struck something while walking: try again stepping up, and keep the
-  // step if it got further and ended on walkable ground or no higher.
-  if (HasFlag(flags, ECollisionFlags::Sides) && mover.StepMayHelp() && motion.y <= 0 && cc.stepOffset > 0) {
-    Vec3 stepped = start;
-    const ECollisionFlags steppedFlags = mover.Run(stepped, motion, true);
-    auto progress = [&](const Vec3& p) { return glm::length(Vec3{p.x - start.x, 0, p.z - start.z}); };
-    if (progress(stepped) > progress(end) + kTiny &&
-        (HasFlag(steppedFlags, ECollisionFlags::Below) || stepped.y <= start.y + kTiny)) {
-      end = stepped;
-      flags = steppedFlags;
+  // Nothing was put where it stands since its last move ended clear.
+  const bool calm = b.calmSince == impl_->disturbances && before == b.movedTo;
+  std::optional<FlatMove> flat;
+  if (calm && impl_->flatGroundPath) flat = MoveOnFlatGround(impl_->grid, b, cc, before, motion);
+  Vec3 end = before;
+  ECollisionFlags flags = ECollisionFlags::None;
+  if (flat) {
+    ++impl_->flatMoves;
+    end = flat->end;
+    flags = flat->flags;
+  } else {
+    // The general move sweeps through the broadphase: it must be current.
+    FlushAabbs();
+    // Out of anything it was put into (a teleport, a controller enabled where
+    // another stands): sweeps that start inside a shape cannot leave it.
+    for (int i = 0; i < 4 && !calm; ++i) {
+      Penetration overlap(b);
+      impl_->world.contactTest(&b.object, overlap);
+      if (overlap.push == Vec3(0)) break;
+      const Vec3 out = overlap.push + glm::normalize(overlap.push) * Skin(cc);
+      b.object.getWorldTransform().setOrigin(b.object.getWorldTransform().getOrigin() + ToBt(out));
+      impl_->world.updateSingleAabb(&b.object);
     }
+    const Vec3 start = FromBt(b.object.getWorldTransform().getOrigin());
+    Mover mover(impl_->world, b, cc);
+    end = start;
+    flags = mover.Run(end, motion, false);
+    std::optional<Support> ground = mover.Ground();
+    // Struck something while walking: try again stepping up, and keep the
+    // step if it got further and ended on walkable ground no more than
+    // stepOffset above the ground it left, or no higher.
+    if (HasFlag(flags, ECollisionFlags::Sides) && mover.StepMayHelp() && motion.y <= 0 && cc.stepOffset > 0) {
+      Vec3 stepped = start;
+      const ECollisionFlags steppedFlags = mover.Run(stepped, motion, true);
+      const std::optional<Support>& reached = mover.Ground();
+      const bool withinStep = !ground || !reached || reached->y - ground->y <= cc.stepOffset + kTiny;
+      auto progress = [&](const Vec3& p) { return glm::length(Vec3{p.x - start.x, 0, p.z - start.z}); };
+      if (progress(stepped) > progress(end) + kTiny &&
+          ((HasFlag(steppedFlags, ECollisionFlags::Below) && withinStep) || stepped.y <= start.y + kTiny)) {
+        end = stepped;
+        flags = steppedFlags;
+        ground = reached;
+      }
+    }
+    b.flatGround = ground && HasFlag(flags, ECollisionFlags::Below) ? ground->flatTop : nullptr;
   }
 
   Transform& t = cc.GetTransform();
   t.SetPosition(t.Position() + (end - before));
+  // The transform now matches the capsule: the next sync has nothing to do.
+  b.syncedVersion = Transform::LatestVersion();
   b.object.getWorldTransform().setOrigin(ToBt(end));
-  impl_->world.updateSingleAabb(&b.object);
+  Moved(b);
   cc.collisionFlags = flags;
   cc.isGrounded = HasFlag(flags, ECollisionFlags::Below);
   return flags;

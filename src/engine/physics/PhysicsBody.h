@@ -2,12 +2,14 @@
 // The Bullet side of the world; seen only by the physics module's sources.
 #include <btBulletCollisionCommon.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "engine/physics/ColliderShape.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PlaneGrid.h"
 
 namespace engine {
 
@@ -26,6 +28,7 @@ struct PhysicsBody {
   bool hasPrevious = false;      // previous holds the pose of the last step
   Rigidbody* rigidbody = nullptr;  // attached, as of the last sync
   const void* owner = nullptr;   // attached rigid body, else the object: colliders of one owner never pair
+  const void* unit = nullptr;    // the controller whose hierarchy holds it: nor do colliders of one unit
   btTransform previous;
   btCollisionObject object;
   std::unique_ptr<btCollisionShape> shape;
@@ -44,6 +47,13 @@ struct PhysicsBody {
   ColliderShape syncedShape;
   Vec3 syncedCenter{0, 0, 0};
   bool syncedTrigger = false;
+  GridPlace place;          // in Impl::grid while a solid in the world
+  bool aabbStale = false;   // moved; its broadphase box waits in Impl::staleAabbs
+  // A controller's last move: where it ended, the world's disturbance count
+  // then, and the box it stood on wholly, straight down.
+  Vec3 movedTo{NAN, NAN, NAN};
+  uint64_t calmSince = 0;
+  const PhysicsBody* flatGround = nullptr;
 };
 
 inline PhysicsBody* BodyOf(const btCollisionObject* o) { return static_cast<PhysicsBody*>(o->getUserPointer()); }
@@ -60,14 +70,19 @@ struct TriggerPair {
 // turn away two solids from the proxies alone, without visiting their bodies.
 constexpr int kTriggerGroup = btBroadphaseProxy::SensorTrigger;
 
+// Whether two bodies may form a trigger pair, moving sides aside: a unit's
+// weapon always touches its own capsule, and that never matters.
+inline bool MayPair(const PhysicsBody& a, const PhysicsBody& b) {
+  return (a.isTrigger || b.isTrigger) && a.owner != b.owner && (!a.unit || a.unit != b.unit);
+}
+
 // Pairs reach the broadphase's pair cache only if a trigger is involved, so
 // the cache holds the few pairs worth testing, not every controller on the ground.
 struct TriggerPairFilter final : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
     if (!((p0->m_collisionFilterGroup | p1->m_collisionFilterGroup) & kTriggerGroup)) return false;
-    const PhysicsBody* a = BodyOf(static_cast<btCollisionObject*>(p0->m_clientObject));
-    const PhysicsBody* b = BodyOf(static_cast<btCollisionObject*>(p1->m_clientObject));
-    return (a->isTrigger || b->isTrigger) && a->owner != b->owner;
+    return MayPair(*BodyOf(static_cast<btCollisionObject*>(p0->m_clientObject)),
+                   *BodyOf(static_cast<btCollisionObject*>(p1->m_clientObject)));
   }
 };
 
@@ -84,6 +99,13 @@ struct PhysicsWorld::Impl {
   std::vector<TriggerPair> overlaps;  // of the last step, sorted by key
   std::vector<TriggerPair> found;     // this step's, being gathered
   std::vector<TriggerPair> changes;   // being delivered
+  PlaneGrid grid;                     // every solid body in the world
+  std::vector<PhysicsBody*> staleAabbs;
+  // Counts what may have put a solid where a controller stands: a solid
+  // that came, changed or was moved other than by a controller's own move.
+  uint64_t disturbances = 1;
+  bool flatGroundPath = true;
+  uint64_t flatMoves = 0;
 };
 
 }  // namespace engine

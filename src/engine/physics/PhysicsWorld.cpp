@@ -24,7 +24,7 @@ TriggerPair MakePair(PhysicsBody* x, PhysicsBody* y) {
 }
 
 bool Pairable(const PhysicsBody& a, const PhysicsBody& b) {
-  return (a.isTrigger || b.isTrigger) && (a.moves || b.moves) && a.owner != b.owner;
+  return (a.moves || b.moves) && MayPair(a, b);
 }
 
 // Sends the callback to every active component of the collider's object and,
@@ -150,7 +150,47 @@ void PhysicsWorld::Unlink(PhysicsBody& b) {
   if (!b.inWorld) return;
   impl_->world.removeCollisionObject(&b.object);
   b.inWorld = false;
+  impl_->grid.Take(b);
+  if (b.aabbStale) {
+    auto& stale = impl_->staleAabbs;
+    stale.erase(std::remove(stale.begin(), stale.end(), &b), stale.end());
+    b.aabbStale = false;
+  }
+  // A controller may stand on it: a flat ground that went must be forgotten.
+  if (!b.isController && !b.isTrigger) ++impl_->disturbances;
 }
+
+void PhysicsWorld::Index(PhysicsBody& b) {
+  if (b.isTrigger) {
+    impl_->grid.Take(b);
+    return;
+  }
+  const btBroadphaseProxy* proxy = b.object.getBroadphaseHandle();
+  impl_->grid.Put(b, FromBt(proxy->m_aabbMin), FromBt(proxy->m_aabbMax));
+}
+
+void PhysicsWorld::Moved(PhysicsBody& b) {
+  const Vec3 at = FromBt(b.object.getWorldTransform().getOrigin());
+  b.movedTo = at;
+  b.calmSince = impl_->disturbances;
+  const Vec3 half{b.dims.x, 0.5f * b.dims.y, b.dims.x};
+  impl_->grid.Put(b, at - half, at + half);
+  if (!b.aabbStale) {
+    b.aabbStale = true;
+    impl_->staleAabbs.push_back(&b);
+  }
+}
+
+void PhysicsWorld::FlushAabbs() {
+  for (PhysicsBody* b : impl_->staleAabbs) {
+    b->aabbStale = false;
+    impl_->world.updateSingleAabb(&b->object);
+  }
+  impl_->staleAabbs.clear();
+}
+
+void PhysicsWorld::SetFlatGroundPath(bool on) { impl_->flatGroundPath = on; }
+uint64_t PhysicsWorld::FlatGroundMoves() const { return impl_->flatMoves; }
 
 void PhysicsWorld::EndPairsOf(PhysicsBody& b, bool sendLeaves) {
   auto& overlaps = impl_->overlaps;
@@ -266,9 +306,12 @@ bool PhysicsWorld::Sync(PhysicsBody& b) {
   b.rigidbody = b.isController ? nullptr : c.AttachedRigidbody();
   b.moves = b.isController || b.rigidbody;
   const void* owner = b.rigidbody ? static_cast<const void*>(b.rigidbody) : &c.GameObject();
+  const CharacterController* controller = c.OwningController();
+  const void* unit = controller ? &controller->GameObject() : nullptr;
   const bool trigger = c.isTrigger && !b.isController;
-  if (trigger != b.isTrigger || owner != b.owner) Unlink(b);  // the pair filter must see the change
+  if (trigger != b.isTrigger || owner != b.owner || unit != b.unit) Unlink(b);  // the pair filter must see the change
   b.owner = owner;
+  b.unit = unit;
   b.isTrigger = trigger;
 
   if (!b.inWorld) {
@@ -276,9 +319,21 @@ bool PhysicsWorld::Sync(PhysicsBody& b) {
     impl_->world.addCollisionObject(&b.object, b.isTrigger ? kTriggerGroup : btBroadphaseProxy::DefaultFilter,
                                     btBroadphaseProxy::AllFilter);
     b.inWorld = true;
+    if (!b.isTrigger) ++impl_->disturbances;
+    Index(b);
   } else if (!(pose == b.object.getWorldTransform())) {
+    // A turn of a controller's object may move the capsule by a rounding
+    // error; that puts it into nothing.
+    constexpr float kTeleport = 1e-4f;
+    const Vec3 was = FromBt(b.object.getWorldTransform().getOrigin());
+    if (b.isController && glm::length(FromBt(pose.getOrigin()) - was) <= kTeleport) {
+      if (b.movedTo == was) b.movedTo = FromBt(pose.getOrigin());
+    } else if (!b.isTrigger) {
+      ++impl_->disturbances;
+    }
     b.object.setWorldTransform(pose);
     impl_->world.updateSingleAabb(&b.object);
+    Index(b);
   }
   return true;
 }
@@ -293,6 +348,7 @@ void PhysicsWorld::FixedStep(Engine&, float dt) {
     t.SetPosition(t.Position() + rb.velocity * dt);
   }
   for (size_t i = 0; i < impl_->bodies.size(); ++i) Sync(*impl_->bodies[i]);
+  FlushAabbs();
   FindOverlaps();
   SendChanges();
   for (auto& b : impl_->bodies) {

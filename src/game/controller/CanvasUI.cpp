@@ -6,7 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
-#include "game/controller/Targets.h"
+#include "game/registry/Targets.h"
 #include "game/data/AdsData.h"
 #include "game/data/GameData.h"
 #include "game/data/SaveFiles.h"
@@ -31,13 +31,18 @@ void CanvasUI::Start() {
   pnlGameMsgManager->Initialize(*this);
   btArrow->onClick.AddListener([this] { OnClickArrow(); });
   btSword->onClick.AddListener([this] { OnClickSowrd(); });
+  if (!saveFiles) saveFiles = std::make_unique<SaveFiles>(GetEngine().Settings().dataFolder);
   Load();
+  RestoreAds();
   LoadBtLoad();
 }
 
-void CanvasUI::Load() { SaveFiles(GetEngine().Settings().dataFolder).Load(*gameData); }
+void CanvasUI::Load() { saveFiles->Load(*gameData); }
 
-void CanvasUI::Save() { SaveFiles(GetEngine().Settings().dataFolder).Save(*gameData); }
+void CanvasUI::Save() {
+  if (!saveFiles) saveFiles = std::make_unique<SaveFiles>(GetEngine().Settings().dataFolder);
+  saveFiles->Save(*gameData);
+}
 
 void CanvasUI::LoadBtLoad() {
   const auto& slots = gameData->dicSlot;

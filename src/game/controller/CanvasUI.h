@@ -8,7 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
-#include "game/controller/UnitList.h"
+#include "game/registry/UnitRegistry.h"
 
 namespace engine {
 class Animator;
@@ -20,7 +20,8 @@ class Text;
 
 namespace hammerhold {
 
-class AdsController;
+class AdsScript;
+class Door;
 class Dwarf;
 class EnemyWarrior;
 class IPlayer;
@@ -31,8 +32,7 @@ class MyPlayer;
 class Player;
 class PnlGameMsgManager;
 class Room;
-struct TargetEnemy;
-struct TargetPlayer;
+class SaveFiles;
 struct AdsData;
 struct GameData;
 struct Slot;
@@ -41,7 +41,7 @@ struct UnitData;
 // The one controller of the main scene: menus and slots, rooms and the unit
 // factory, the unit registry, the war. Other game components reach each
 // other through it.
-class CanvasUI : public engine::Component {
+class CanvasUI : public engine::Component, public UnitRegistry {
  public:
   CanvasUI();
   ~CanvasUI() override;
@@ -93,18 +93,20 @@ class CanvasUI : public engine::Component {
   engine::Ref<MyPlayer> humanHeavyCavalry;
   std::vector<engine::Ref<MissionCube>> listMissionCube;
   engine::Ref<engine::HealthBar> playerHealthBar;
-  UnitList<IPlayer> listBasePlayer;
-  UnitList<EnemyWarrior> listEnemyWarrior;
-  UnitList<Monster> listMonsters;
+  // listBasePlayer, listEnemyWarrior, listMonsters: the registry it derives from.
   engine::Ref<Player> player;
   engine::Ref<Room> activeRoom;
-  engine::Ref<AdsController> adsScript;
+  engine::Ref<AdsScript> adsScript;
   bool isStartWar = false;
   std::mt19937 random;
   std::unique_ptr<GameData> gameData;  // replaced whole by a load
   bool isNewClick = false;
   std::optional<std::string> activeSlot;
   std::unique_ptr<AdsData> adsData;
+  // The save files, one for the controller's life: they remember a save that
+  // could not be read, so that the next save keeps it aside. Made at start
+  // unless set before.
+  std::unique_ptr<SaveFiles> saveFiles;
 
   LanguageManager* LManager() const { return languageManager.get(); }
   bool IsStartWar() const { return isStartWar; }
@@ -120,24 +122,35 @@ class CanvasUI : public engine::Component {
   void OnClickHome();
   void OnClickContinue();
 
-  // Unit registry.
-  void AddToPlayerList(IPlayer* iPlayer);
-  void AddToEnemyList(EnemyWarrior* enemyWarrior);
-  void AddToMonsterList(Monster* monster);
-  void RemoveFromPlayerList(IPlayer* basePlayer);
-  void RemoveFromEnemyList(EnemyWarrior* enemyWarrior);
-  void RemoveFromMonsterList(Monster* monster);
-  std::optional<TargetPlayer> FindTargetPlayer(const engine::SceneObject& currentCharacter) const;
-  std::optional<TargetEnemy> FindTargetEnemy(const engine::SceneObject& currentCharacter) const;
+  // Missions: the cube whose recruit or item the hero touches now, the
+  // cubes' recruits and records, and the Talk, Hand and Give buttons.
+  MissionCube* MissionCubeInfo() const;
+  void MissionCubeInfo(MissionCube* missionCube);
+  // Removes every cube's recruits, then the cubes of that room create theirs.
+  void CreateUnitsForMissionCube(const std::string& roomName);
+  void SaveMissionCube(Slot& slot, MissionCube& missionCube);
+  // Records the active room into the active slot and writes the save file.
+  void SaveMissionCubeFromMissionCube(MissionCube* missionCube);
+  void OnClickTalk();
+  void OnClickHand();
+  void OnClickGive();
 
   // Touch controls' buttons.
   void OnClickArrow();
   void OnClickSowrd();
 
   // Rooms and the unit factory.
+  // The hero walked into the door: the room it stands in is recorded and
+  // left, the next one loaded, and the save file written. A failing write
+  // propagates after the room has changed.
+  void OpenDoor(Door& door);
   void ClearAllUnits();
   // A unit from its record, or null when no template applies.
   engine::Component* CreateUnitData(const UnitData& unitData);
+  // Clones every placeholder of kind T (Monster, EnemyWarrior, MyPlayer) under
+  // source, depth first, at the placeholder's place.
+  template <class T>
+  void InstantiateChild(engine::SceneObject& source);
 
  private:
   void LoadBtLoad();
@@ -146,10 +159,21 @@ class CanvasUI : public engine::Component {
   void Initiliazie1();
   void LoadFromSlot();
   Slot& GetSlot();
+  void SaveRoomData(Slot& slot, const std::string& roomName, bool isDestroy);
+  std::vector<UnitData> GetActiveListUnitData(bool isDestroy);
+  UnitData GetUnitData(int32_t unitType, int32_t orginalType, float energy, const engine::SceneObject& gameObject,
+                       std::optional<std::string> cubeMissionName) const;
   void LoadRoom(Slot& slot, Room* room);
   void SetRoomCam(Room* room);
   void Load();
   void Save();
+  // Advertising: the interstitial cap and its counts.
+  void ShowIntersitial(const std::string& key, int maxCount);
+  void SaveAds(const AdsData& ads);
+  void LoadAds();
+  void RestoreAds();
+
+  engine::Ref<MissionCube> missionCubeInfo_;
 };
 
 }  // namespace hammerhold

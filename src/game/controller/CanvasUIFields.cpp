@@ -4,12 +4,14 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/HealthBar.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdsScript.h"
 #include "game/controller/CanvasUI.h"
 #include "game/hero/Player.h"
 #include "game/units/Dwarf.h"
 #include "game/units/Monster.h"
 #include "game/units/MyPlayer.h"
 #include "game/ui/PnlGameMsgManager.h"
+#include "game/world/MissionCube.h"
 #include "game/world/Room.h"
 
 namespace hammerhold {
@@ -56,7 +58,9 @@ HH_REGISTER_COMPONENT(CanvasUI) {
       .Field("elfLightInfantry", &CanvasUI::elfLightInfantry)
       .Field("elfHeavyInfantry", &CanvasUI::elfHeavyInfantry)
       .Field("humanHeavyCavalry", &CanvasUI::humanHeavyCavalry)
-      .Field("playerHealthBar", &CanvasUI::playerHealthBar);
+      .Field("listMissionCube", &CanvasUI::listMissionCube)
+      .Field("playerHealthBar", &CanvasUI::playerHealthBar)
+      .Field("adsScript", &CanvasUI::adsScript);
   // What the scene's buttons may call.
   t.Method("OnClickBtNew", &CanvasUI::OnClickBtNew)
       .Method("OnClickLoad", &CanvasUI::OnClickLoad)
@@ -64,7 +68,10 @@ HH_REGISTER_COMPONENT(CanvasUI) {
       .Method("OnClickSlot2", &CanvasUI::OnClickSlot2)
       .Method("OnClickSlot3", &CanvasUI::OnClickSlot3)
       .Method("OnClickHome", &CanvasUI::OnClickHome)
-      .Method("OnClickContinue", &CanvasUI::OnClickContinue);
+      .Method("OnClickContinue", &CanvasUI::OnClickContinue)
+      .Method("OnClickTalk", &CanvasUI::OnClickTalk)
+      .Method("OnClickHand", &CanvasUI::OnClickHand)
+      .Method("OnClickGive", &CanvasUI::OnClickGive);
 }
 
 }  // namespace hammerhold
