@@ -1,7 +1,8 @@
 #!/bin/sh
 # Runs scenarios one after another in one fresh data folder, as successive
-# launches of the game would; a save given as JSON is written there first.
-#   run-scenario.sh HAMMERHOLD DATA_DIR [--save JSON] [--lang LANG] SCENARIO...
+# launches of the game would; a save given as JSON (or one that cannot be
+# read) is written there first.
+#   run-scenario.sh HAMMERHOLD DATA_DIR [--save JSON | --unreadable-save] [--lang LANG] SCENARIO...
 set -e
 bin=$1; data=$2; shift 2
 rm -rf "$data"; mkdir -p "$data"
@@ -9,6 +10,7 @@ lang=en_US
 while [ $# -gt 0 ]; do
   case $1 in
     --save) "$bin" save build "$2" "$data/edxy.dat"; shift 2 ;;
+    --unreadable-save) printf 'not a save' > "$data/edxy.dat"; shift ;;
     --lang) lang=$2; shift 2 ;;
     *) "$bin" --headless --seed 1 --data-dir "$data" --lang "$lang" --scenario "$1"; shift ;;
   esac
