@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Clock.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -163,6 +164,22 @@ bool ScenarioRunner::Expect(const ScenarioCommand& c, std::string& seen) {
     return std::any_of(lines.begin(), lines.end(), [&](const engine::LogLine& l) {
       return l.level == engine::LogLevel::Error && l.text.find(c.args[1]) != std::string::npos;
     });
+  }
+  if (what == "playing") {
+    auto* source = Named(c.args[1], c.line).GetComponent<engine::AudioSource>();
+    if (!source) throw ScenarioError(c.line, Quoted(c.args[1]) + " has no sound");
+    seen = source->IsPlaying() ? "playing" : "silent";
+    return source->IsPlaying();
+  }
+  if (what == "activates") {
+    // Random events (a lightning flash) come at times no script should hard-code.
+    const int frames = static_cast<int>(std::lround(c.Number(2) / engine::SimulatedClock::kFrameTime));
+    for (int i = 0; i <= frames; ++i) {
+      if (Named(c.args[1], c.line).ActiveInHierarchy()) return true;
+      if (i < frames) Frames(1);
+    }
+    seen = "still inactive";
+    return false;
   }
   if (what == "file") return std::filesystem::exists(engine_.Settings().dataFolder / c.args[1]);
   if (what == "timescale") {
