@@ -55,6 +55,7 @@ const std::map<std::string, Shape>& ExpectShapes() {
       {"active", {1, 1, {}}}, {"inactive", {1, 1, {}}},  {"text", {2, 2, {}}}, {"log", {1, 1, {}}},
       {"file", {1, 1, {}}},   {"timescale", {1, 1, {0}}}, {"slots", {0, 1, {}}},
       {"near", {3, 3, {2}}},  {"count", {2, 2, {1}}},     {"value", {3, 3, {}}},
+      {"playing", {1, 1, {}}}, {"activates", {2, 2, {1}}},
   };
   return shapes;
 }

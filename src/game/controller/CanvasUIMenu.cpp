@@ -137,6 +137,7 @@ void CanvasUI::OnClickHome() {
   SetActive(btContinue, true);
   SetActive(pnlMain, true);
   GetEngine().time.SetTimeScale(0);
+  ShowIntersitial("home", 2);
 }
 
 void CanvasUI::OnClickContinue() {
