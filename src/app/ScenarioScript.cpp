@@ -25,8 +25,12 @@ std::vector<std::string> Tokenize(const std::string& text, int line) {
           closed = true;
           break;
         }
-        if (c == '\\' && i < text.size()) word += text[i++];
-        else word += c;
+        if (c == '\\' && i < text.size()) {
+          const char escaped = text[i++];
+          word += escaped == 'n' ? '\n' : escaped;  // \n is a line break
+        } else {
+          word += c;
+        }
       }
       if (!closed) throw ScenarioError(line, "unterminated quote");
     } else {

@@ -29,7 +29,9 @@ HH_REGISTER_COMPONENT(MissionCube) {
 
 namespace {
 constexpr float kSpread = 3;  // recruits stand within this of the cube on x and on z
-constexpr float kTalkRadius = 1.5f;
+// Recruits stand within 3 of their cube on x and z, so a hero at the cube is
+// inside the volume of every one of them.
+constexpr float kTalkRadius = 4.5f;
 }  // namespace
 
 void MissionCube::Start() { audioSource = GameObject().GetComponent<engine::AudioSource>(); }
@@ -81,7 +83,7 @@ void MissionCube::CreateUnits() {
     auto& talk = recruit->GameObject().AddComponent<engine::SphereCollider>();
     talk.isTrigger = true;
     talk.radius = kTalkRadius;
-    talk.center = engine::Vec3(0, kTalkRadius * 0.6f, 0);
+    talk.center = engine::Vec3(0, 0.9f, 0);
     listIPlayer.push_back(recruit);
   }
 }
