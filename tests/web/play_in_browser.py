@@ -32,13 +32,22 @@ class Game:
             "Module.ccall('%s', 'string', ['string'], [%r]) : ''; } catch (e) { return ''; } })()"
             % (function, name))
 
-    def ui_point(self, name):
-        text = self.call("hh_ui_point", name)
+    def numbers(self, function, name):
+        text = self.call(function, name)
         return tuple(float(v) for v in text.split()) if text else None
 
+    def ui_rect(self, name):
+        """(x, y, width, height) of a shown UI element, centred, in CSS pixels."""
+        return self.numbers("hh_ui_point", name)
+
     def pose(self, name):
-        text = self.call("hh_object_pose", name)
-        return tuple(float(v) for v in text.split()) if text else None
+        """(x, y, z, forward x, forward z) of an active object."""
+        return self.numbers("hh_object_pose", name)
+
+    def path(self, name):
+        """The hero's way to an active object over the rooms' waypoints: [(x, z)...]."""
+        flat = self.numbers("hh_path", name)
+        return list(zip(flat[0::2], flat[1::2])) if flat else None
 
     def wait_for(self, what, probe, seconds):
         end = time.time() + seconds
@@ -50,46 +59,106 @@ class Game:
         raise Failure("waited %d s for %s; console:\n%s" % (seconds, what, "\n".join(self.b.console[-20:])))
 
     def wait_shown(self, name, seconds=60):
-        return self.wait_for(name + " to be shown", lambda: self.ui_point(name), seconds)
+        return self.wait_for(name + " to be shown", lambda: self.ui_rect(name), seconds)
 
     def tap(self, name, seconds=60):
-        x, y = self.wait_shown(name, seconds)
+        x, y = self.wait_shown(name, seconds)[:2]
         self.b.tap(x, y)
         print("tapped", name, flush=True)
 
-    def walk_to(self, target, shot, seconds=60):
-        """Steers the hero to target: turns with the stick, walks with the drag area;
-        a screenshot to shot after two seconds of walking."""
-        stick = self.wait_shown("Joystick")
-        area = self.wait_shown("PlayerMove")
+    def walk_to(self, target, shot, seconds=240):
+        """Walks the hero into target (a door) with both thumbs on the touch
+        controls, along the waypoints the page gives, wherever they stand. When
+        something stops the hero (a recruit, a wall's corner) it sidesteps,
+        alternating sides and longer each time, and asks for the way again.
+        A screenshot goes to shot after some seconds of walking."""
+        walk = Walk(self.b, self.wait_shown("Joystick"), self.wait_shown("PlayerMove"))
         end = time.time() + seconds
-        finger = None  # the control a finger is on: one at a time
-        walked = 0
+        shot_at = time.time() + 4
+        way, sidesteps, since, last, walking = None, 0, time.time(), None, False
         try:
             while time.time() < end:
                 hero, goal = self.pose("Hero"), self.pose(target)
                 if not hero or not goal:
                     return  # the room changed: the door was walked through
-                dx, dz = goal[0] - hero[0], goal[2] - hero[2]
-                # Signed angle from the hero's forward to the goal (+ is to the right).
-                angle = math.degrees(math.atan2(dx, dz) - math.atan2(hero[3], hero[4]))
-                angle = (angle + 180) % 360 - 180
-                if abs(angle) > 12:
-                    want, point = "stick", (stick[0] + math.copysign(40, angle), stick[1])
-                else:
-                    want, point = "area", (area[0], area[1] - 60)
-                if finger and finger != want:
-                    self.b.touch("touchEnd", [])
-                    finger = None
-                self.b.touch("touchMove" if finger else "touchStart", [point])
-                finger = want
-                walked += want == "area"
-                if walked == 20:
+                if shot and time.time() > shot_at:
                     self.b.screenshot(shot)
-                time.sleep(0.1)
-            raise Failure("the hero did not reach %s in %d s" % (target, seconds))
+                    shot = None
+                now = time.time()
+                if not walking or last is None or math.hypot(hero[0] - last[0], hero[2] - last[2]) > 0.5:
+                    since, last = now, hero  # turning on the spot is no standstill
+                elif now - since > STUCK_SECONDS:
+                    sidesteps += 1
+                    side = 1 if sidesteps % 2 else -1
+                    print("stopped at %.1f %.1f: sidestep %d to the %s" % (
+                        hero[0], hero[2], sidesteps, "right" if side > 0 else "left"), flush=True)
+                    walk.sidestep(side, min(0.8 + 0.3 * sidesteps, 3))
+                    way, since, last = None, time.time(), None
+                    continue
+                # Without waypoints (or an answer), straight at the target.
+                way = way or self.path(target) or [(goal[0], goal[2])]
+                way[-1] = (goal[0], goal[2])
+                while len(way) > 1 and (flat(hero, way[0]) < WAYPOINT_REACH or
+                                        flat(hero, way[1]) < math.dist(way[0], way[1])):
+                    way.pop(0)  # reached, or already past it
+                walking = walk.head(hero, way[0])
+                time.sleep(0.05)
+            raise Failure("the hero did not reach %s in %d s (%d sidesteps); hero at %s, %s at %s" % (
+                target, seconds, sidesteps, self.pose("Hero"), target, self.pose(target)))
         finally:
+            walk.lift()
+
+
+STUCK_SECONDS = 1.5  # without half a metre of way
+WAYPOINT_REACH = 1.2
+
+
+def flat(pose, point):
+    return math.hypot(point[0] - pose[0], point[1] - pose[2])
+
+
+class Walk:
+    """Two thumbs on the touch controls: one on the drag area, which walks the
+    hero by the drag from its centre (up is forward, right the hero's right),
+    one on the stick, which turns the hero by its sideways drag. Both stay down
+    while walking; a thumb back at its control's centre does nothing."""
+
+    def __init__(self, browser, stick, area):
+        self.b, self.stick, self.area = browser, stick, area
+        self.down = False
+
+    @staticmethod
+    def at(control, right, up):
+        """A point at a fraction (-1..1) of the control's half size from its centre."""
+        x, y, w, h = control
+        return (x + right * w * 0.45, y - up * h * 0.45)
+
+    def thumbs(self, turn, right, forward):
+        if not self.down:
+            # They land at the controls' centres: the stick turns only on a drag.
+            self.b.touch("touchStart", [self.area[:2], self.stick[:2]])
+            self.down = True
+        self.b.touch("touchMove", [self.at(self.area, right, forward), self.at(self.stick, turn, 0)])
+
+    def head(self, hero, point):
+        dx, dz = point[0] - hero[0], point[1] - hero[2]
+        angle = math.degrees(math.atan2(dx, dz) - math.atan2(hero[3], hero[4]))
+        angle = (angle + 180) % 360 - 180  # + is to the right
+        # Ease off the turn near the heading; walk only roughly towards the point.
+        forward = math.cos(math.radians(angle)) if abs(angle) < 70 else 0
+        self.thumbs(max(-1.0, min(1.0, angle / 25)), 0, forward)
+        return forward > 0
+
+    def sidestep(self, side, seconds):
+        """Steps sideways to side (+1 right) and a little back, for seconds."""
+        self.thumbs(0, side, -0.3)
+        time.sleep(seconds)
+        self.thumbs(0, 0, 0)
+
+    def lift(self):
+        if self.down:
             self.b.touch("touchEnd", [])
+            self.down = False
 
 
 def main():
@@ -103,7 +172,7 @@ def main():
         browser.navigate(url)
         game.wait_shown("btNew", 120)
         browser.screenshot(os.path.join(shots, "web-menu.png"))
-        if game.ui_point("btLoad"):
+        if game.ui_rect("btLoad"):
             raise Failure("a fresh browser offers Load")
         game.tap("btNew")
         game.tap("btSloat1")
@@ -123,7 +192,7 @@ def main():
         game.wait_shown("btNew", 120)
         game.tap("btLoad", 10)
         game.wait_shown("btSloat1", 10)
-        if game.ui_point("btSloat2") or game.ui_point("btSloat3"):
+        if game.ui_rect("btSloat2") or game.ui_rect("btSloat3"):
             raise Failure("Load offers slots that were never played")
         print("after the reload Load offers Slot1", flush=True)
     finally:

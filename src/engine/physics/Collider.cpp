@@ -30,11 +30,13 @@ Component* Collider::FindUp(UpwardSearch& cache, const std::type_info& type) con
     return cache.found;
   cache.found = nullptr;
   for (const SceneObject* o = &GameObject(); o && !cache.found; o = o->Parent())
-    for (const auto& c : o->Components())
-      if (typeid(*c) == type) {
+    for (const auto& c : o->Components()) {
+      const Component& component = *c;  // typeid of a reference, not of a call's result
+      if (typeid(component) == type) {
         cache.found = c.get();
         break;
       }
+    }
   cache.hierarchyEpoch = SceneObject::HierarchyEpoch();
   cache.componentEpoch = SceneObject::ComponentEpoch();
   return cache.found;

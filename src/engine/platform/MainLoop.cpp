@@ -32,6 +32,8 @@ struct Loop {
 // Kept until the page closes: the browser calls back for every frame.
 std::unique_ptr<Loop> webLoop;
 
+Engine* RunningEngine() { return webLoop ? webLoop->engine.get() : nullptr; }
+
 void RunMainLoop(std::unique_ptr<Engine> engine) {
   webLoop = std::make_unique<Loop>(Loop{std::move(engine), {}});
   emscripten_set_main_loop_arg(
@@ -45,12 +47,13 @@ void RunMainLoop(std::unique_ptr<Engine> engine) {
       nullptr, 0, true);
 }
 
-// For the page and its tests: where the centre of the shown UI element NAME is,
-// as "x y" in the canvas's CSS pixels (what a touch gives), or "" when hidden.
+// For the page and its tests: the centre and size of the shown UI element NAME,
+// as "x y width height" in the canvas's CSS pixels (what a touch gives), or ""
+// when hidden.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* hh_ui_point(const char* name) {
   static std::string answer;
   answer.clear();
-  SceneObject* object = webLoop ? webLoop->engine->Find(name) : nullptr;
+  SceneObject* object = RunningEngine() ? RunningEngine()->Find(name) : nullptr;
   auto* rect = object ? object->GetComponent<RectTransform>() : nullptr;
   const auto screen = rect ? rect->ScreenRect() : std::nullopt;
   int width = 0, height = 0;
@@ -61,7 +64,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* hh_ui_point(const char* name) {
     return answer.c_str();
   // Screen pixels run up from the bottom; the page's run down from the top.
   const Vec2 centre = screen->Center();
-  answer = std::to_string(centre.x * cssWidth / width) + " " + std::to_string((height - centre.y) * cssHeight / height);
+  const double sx = cssWidth / width, sy = cssHeight / height;
+  for (double v : {centre.x * sx, (height - centre.y) * sy, screen->size.x * sx, screen->size.y * sy})
+    answer += std::to_string(v) + " ";
   return answer.c_str();
 }
 
@@ -70,7 +75,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* hh_ui_point(const char* name) {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* hh_object_pose(const char* name) {
   static std::string answer;
   answer.clear();
-  SceneObject* object = webLoop ? webLoop->engine->Find(name) : nullptr;
+  SceneObject* object = RunningEngine() ? RunningEngine()->Find(name) : nullptr;
   if (!object) return answer.c_str();
   const Vec3 p = object->GetTransform().Position();
   const Vec3 f = object->GetTransform().Forward();

@@ -11,4 +11,9 @@ class Engine;
 // to the browser and never returns, so the engine lives on the heap.
 void RunMainLoop(std::unique_ptr<Engine> engine);
 
+#ifdef __EMSCRIPTEN__
+// The engine RunMainLoop plays, for the page's calls into the game; null before.
+Engine* RunningEngine();
+#endif
+
 }  // namespace engine
