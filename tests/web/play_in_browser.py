@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 """Plays the browser build in headless Chromium with touch, as a phone would:
 waits for the menu, taps New and the first slot, answers the question, walks
-the hero through the keep's door with drags on the stick and the drag area
-(the door walk writes the save), then reloads the page and expects Load to
-offer the slot. Screenshots of the menu, of the walk and of the keep go to SHOTS.
+the hero through the keep's door with both thumbs on the stick and the drag
+area, wherever the door stands (the door walk writes the save), then reloads
+the page and expects Load to offer the slot. Screenshots of the menu, of the walk and of the keep go to SHOTS.
 
 usage: play_in_browser.py BUILD_WEB SHOTS"""
 import math
