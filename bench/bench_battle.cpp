@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <map>
 
+#include "game/GameTypes.h"
 #include "../tests/game/units/Battlefield.h"
 
 namespace hammerhold {
@@ -42,6 +43,7 @@ BENCHMARK(BM_Battle)->Arg(200)->Arg(1000)->Arg(4000)->Unit(benchmark::kMilliseco
 }  // namespace hammerhold
 
 int main(int argc, char** argv) {
+  hammerhold::RegisterTypes();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

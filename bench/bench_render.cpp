@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 
+#include "game/GameTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -92,6 +93,7 @@ BENCHMARK(BM_PrepareAndSubmit)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecon
 }  // namespace
 
 int main(int argc, char** argv) {
+  hammerhold::RegisterTypes();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "game/GameTypes.h"
 #include "game/data/EUnitType.h"
 #include "game/data/SaveFormat.h"
 #include "../tests/support/SaveSamples.h"
@@ -104,6 +105,7 @@ std::map<std::string, double> BinaryFormatter(const std::string& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  hammerhold::RegisterTypes();
   benchmark::Initialize(&argc, argv);
   std::cout << "save: " << Bytes().size() << " bytes\n";
   Collector ours;

@@ -15,6 +15,7 @@
 #include "engine/core/FieldRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Desktop.h"
+#include "game/GameTypes.h"
 #include "game/controller/BuildScenes.h"
 #include "app/ScenarioRunner.h"
 #include "app/Screenshot.h"
@@ -62,6 +63,7 @@ int Play(const engine::EngineSettings& settings, const RunOptions& run) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  hammerhold::RegisterTypes();
   CLI::App app{"Hammerhold: a 3D action and war game", "hammerhold"};
   app.set_version_flag("--version", std::string("hammerhold ") + HH_VERSION);
   app.footer(kExitCodes);

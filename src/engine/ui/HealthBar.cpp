@@ -9,7 +9,7 @@
 
 namespace engine {
 
-HH_REGISTER_COMPONENT(HealthBar) { t.Field("imgFill", &HealthBar::imgFill); }
+void HealthBar::Describe(TypeBuilder<HealthBar>& t) { t.Field("imgFill", &HealthBar::imgFill); }
 
 void HealthBar::UpdateBar(float current, float maximum) {
   current_ = current;

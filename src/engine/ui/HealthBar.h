@@ -10,6 +10,7 @@ namespace engine {
 // fraction with no extra width, and leaves its vertical layout alone.
 class HealthBar : public Component {
  public:
+  static void Describe(TypeBuilder<HealthBar>& t);
   Ref<Image> imgFill;
 
   // The fraction is clamped to 0..1; a maximum of 0 or less, or values that

@@ -9,6 +9,7 @@ namespace hammerhold {
 // monster lives.
 class MonsterArm : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<MonsterArm>& t);
   engine::Ref<Monster> monster;
   void OnTriggerEnter(engine::Collider& other) override;
 };
