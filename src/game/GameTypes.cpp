@@ -19,6 +19,7 @@
 #include "game/units/MyPlayer.h"
 #include "game/units/PlayerWeapon.h"
 #include "game/units/TerrainT.h"
+#include "game/world/Door.h"
 #include "game/world/Room.h"
 
 namespace hammerhold {
@@ -50,6 +51,7 @@ void RegisterGameTypes(engine::TypeRegistry& r) {
   r.Register<TerrainT>("TerrainT");
   // world
   r.Register<Room>("Room");
+  r.Register<Door>("Door");
 }
 
 void RegisterTypes() {

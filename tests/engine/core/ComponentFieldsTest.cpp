@@ -29,7 +29,7 @@ const std::map<std::string, std::set<std::string>> kRuntimeState = {
     {"CanvasUI",
      {"animator", "cam1Amin", "languageManager", "listMissionCube", "listBasePlayer", "listEnemyWarrior",
       "listMonsters", "player", "activeRoom", "adsScript", "isStartWar", "random", "gameData", "isNewClick",
-      "activeSlot", "adsData"}},
+      "activeSlot", "adsData", "saveFiles"}},
 };
 
 struct ClassDecl {
