@@ -20,6 +20,8 @@
 #include "game/units/PlayerWeapon.h"
 #include "game/units/TerrainT.h"
 #include "game/world/Door.h"
+#include "game/world/MissionCube.h"
+#include "game/world/MissionObject.h"
 #include "game/world/Room.h"
 
 namespace hammerhold {
@@ -52,6 +54,8 @@ void RegisterGameTypes(engine::TypeRegistry& r) {
   // world
   r.Register<Room>("Room");
   r.Register<Door>("Door");
+  r.Register<MissionCube>("MissionCube");
+  r.Register<MissionObject>("MissionObject");
 }
 
 void RegisterTypes() {

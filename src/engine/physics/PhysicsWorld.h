@@ -54,7 +54,7 @@ class PhysicsWorld final : public EngineSystem {
   ~PhysicsWorld() override;
 
   // After the other systems, so that poses they set this step are seen.
-  int Order() const override { return 100; }
+  SystemSlots Slots() const override { return slots::kPhysics; }
   void FixedStep(Engine& engine, float dt) override;
 
   Vec3 Gravity() const { return gravity_; }
@@ -67,6 +67,12 @@ class PhysicsWorld final : public EngineSystem {
   void Detach(Rigidbody& body);
   ECollisionFlags MoveController(CharacterController& controller, Vec3 motion);
 
+  // Moves of upright controllers on flat ground are worked out in the ground
+  // plane, as exactly as the general sweeps; off, every move sweeps (for
+  // comparing the two). How many moves took the flat way so far.
+  void SetFlatGroundPath(bool on);
+  uint64_t FlatGroundMoves() const;
+
   struct Impl;
 
  private:
@@ -78,6 +84,10 @@ class PhysicsWorld final : public EngineSystem {
   void FindOverlaps();
   void SweepOverlaps(PhysicsBody& body);
   void SendChanges();
+  // After a controller's move: its place in the grid, its broadphase box later.
+  void Moved(PhysicsBody& body);
+  void FlushAabbs();
+  void Index(PhysicsBody& body);
 
   std::unique_ptr<Impl> impl_;
   Vec3 gravity_{0, -9.81f, 0};

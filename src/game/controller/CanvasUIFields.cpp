@@ -10,6 +10,7 @@
 #include "game/units/Monster.h"
 #include "game/units/MyPlayer.h"
 #include "game/ui/PnlGameMsgManager.h"
+#include "game/world/MissionCube.h"
 #include "game/world/Room.h"
 
 namespace hammerhold {
@@ -56,6 +57,7 @@ void CanvasUI::Describe(engine::TypeBuilder<CanvasUI>& t) {
       .Field("elfLightInfantry", &CanvasUI::elfLightInfantry)
       .Field("elfHeavyInfantry", &CanvasUI::elfHeavyInfantry)
       .Field("humanHeavyCavalry", &CanvasUI::humanHeavyCavalry)
+      .Field("listMissionCube", &CanvasUI::listMissionCube)
       .Field("playerHealthBar", &CanvasUI::playerHealthBar);
   // What the scene's buttons may call.
   t.Method("OnClickBtNew", &CanvasUI::OnClickBtNew)
@@ -64,7 +66,10 @@ void CanvasUI::Describe(engine::TypeBuilder<CanvasUI>& t) {
       .Method("OnClickSlot2", &CanvasUI::OnClickSlot2)
       .Method("OnClickSlot3", &CanvasUI::OnClickSlot3)
       .Method("OnClickHome", &CanvasUI::OnClickHome)
-      .Method("OnClickContinue", &CanvasUI::OnClickContinue);
+      .Method("OnClickContinue", &CanvasUI::OnClickContinue)
+      .Method("OnClickTalk", &CanvasUI::OnClickTalk)
+      .Method("OnClickHand", &CanvasUI::OnClickHand)
+      .Method("OnClickGive", &CanvasUI::OnClickGive);
 }
 
 }  // namespace hammerhold

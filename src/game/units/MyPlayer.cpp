@@ -12,7 +12,7 @@ void MyPlayer::Describe(engine::TypeBuilder<MyPlayer>& t) { DescribeBasePlayer(t
 void MyPlayer::Start() {
   characterController = &OwnComponent<engine::CharacterController>(*this);
   anim = &OwnComponent<engine::Animation>(*this);
-  RequireController(*this, canvasUI.Get()).AddToPlayerList(this);
+  RequireRegistry(*this, canvasUI.Get()).AddToPlayerList(this);
 }
 
 void MyPlayer::FixedUpdate() { AllyStep(*this); }

@@ -25,9 +25,10 @@ const std::map<std::string, std::set<std::string>> kRuntimeState = {
     {"Button", {"onClick"}},  // listeners added in code; a scene's calls are onClickCalls
     {"CharacterController", {"isGrounded", "collisionFlags", "isTrigger"}},
     {"JosytickUI", {"v3imgMovePosition"}},
+    {"MissionCube", {"audioSource", "listMissionCubeUnitData", "listIPlayer"}},
     {"Player", {"isFireArrow", "moveY", "moveX", "rotate", "isBeginArrowAnim", "isBeginaSwordAnim"}},
     {"CanvasUI",
-     {"animator", "cam1Amin", "languageManager", "listMissionCube", "listBasePlayer", "listEnemyWarrior",
+     {"animator", "cam1Amin", "languageManager", "listBasePlayer", "listEnemyWarrior",
       "listMonsters", "player", "activeRoom", "adsScript", "isStartWar", "random", "gameData", "isNewClick",
       "activeSlot", "adsData", "saveFiles"}},
 };

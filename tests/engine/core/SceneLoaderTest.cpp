@@ -9,50 +9,23 @@
 #include "engine/core/PersistentCall.h"
 #include "engine/core/SceneLoader.h"
 #include "support/TempDir.h"
-#include "support/TestTypes.h"
+#include "Holder.h"
 
 using namespace engine;
+using namespace coretest;
 
 namespace {
-
-class Holder : public Component {
- public:
-  int count = 0;
-  float speed = 1;
-  bool flag = false;
-  std::string label;
-  Vec3 offset{0, 0, 0};
-  Ref<SceneObject> target;
-  Ref<Holder> other;
-  std::vector<Ref<SceneObject>> list;
-  std::vector<PersistentCall> calls;
-  void Bump() { ++count; }
-  static void Describe(TypeBuilder<Holder>& t);
-};
 
 class AssetDir : public testing::Test {
  protected:
   void SetUp() override {
-    RegisterTestType<Holder>("Holder");
+    RegisterHolder();
     setenv("HAMMERHOLD_ASSETS", HH_TEST_DIR "/engine/core/fixtures", 1);
   }
   void TearDown() override { unsetenv("HAMMERHOLD_ASSETS"); }
 };
 
 }  // namespace
-
-void Holder::Describe(TypeBuilder<Holder>& t) {
-  t.Field("count", &Holder::count)
-      .Field("speed", &Holder::speed)
-      .Field("flag", &Holder::flag)
-      .Field("label", &Holder::label)
-      .Field("offset", &Holder::offset)
-      .Field("target", &Holder::target)
-      .Field("other", &Holder::other)
-      .Field("list", &Holder::list)
-      .Field("calls", &Holder::calls)
-      .Method("Bump", &Holder::Bump);
-}
 
 using SceneFiles = AssetDir;
 
@@ -219,7 +192,7 @@ TEST_F(SceneFiles, BrokenSceneLeavesTheRunningOneAlone) {
 class MadeAssets : public testing::Test {
  protected:
   void SetUp() override {
-    RegisterTestType<Holder>("Holder");
+    RegisterHolder();
     std::filesystem::create_directories(dir / "prefabs");
     setenv("HAMMERHOLD_ASSETS", dir.Path().c_str(), 1);
   }
