@@ -1,6 +1,7 @@
 #include "game/GameTypes.h"
 
 #include "engine/EngineTypes.h"
+#include "game/ads/AdsScript.h"
 #include "game/controller/CanvasUI.h"
 #include "game/hero/DesktopControls.h"
 #include "game/hero/JosytickUI.h"
@@ -20,15 +21,19 @@
 #include "game/units/PlayerWeapon.h"
 #include "game/units/TerrainT.h"
 #include "game/world/Door.h"
+#include "game/world/Lightning.h"
 #include "game/world/MissionCube.h"
 #include "game/world/MissionObject.h"
 #include "game/world/Room.h"
+#include "game/world/ScrollUV_Clouds.h"
 
 namespace hammerhold {
 
 // A new game component adds its line here, under its folder, and a static
 // Describe of its fields beside its code.
 void RegisterGameTypes(engine::TypeRegistry& r) {
+  // ads
+  r.Register<AdsScript>("AdsScript");
   // controller
   r.Register<CanvasUI>("CanvasUI");
   // hero
@@ -56,6 +61,8 @@ void RegisterGameTypes(engine::TypeRegistry& r) {
   r.Register<Door>("Door");
   r.Register<MissionCube>("MissionCube");
   r.Register<MissionObject>("MissionObject");
+  r.Register<Lightning>("Lightning");
+  r.Register<ScrollUV_Clouds>("ScrollUV_Clouds");
 }
 
 void RegisterTypes() {

@@ -22,14 +22,18 @@ namespace {
 // Public members a clone starts afresh, by component type: state kept while
 // running, set up in Start, or (isTrigger of a controller) not used.
 const std::map<std::string, std::set<std::string>> kRuntimeState = {
+    {"AdsScript",
+     {"placementId", "bannerView", "interstitial", "rewardBasedVideo", "dtInterstialTime", "localClock"}},
     {"Button", {"onClick"}},  // listeners added in code; a scene's calls are onClickCalls
     {"CharacterController", {"isGrounded", "collisionFlags", "isTrigger"}},
     {"JosytickUI", {"v3imgMovePosition"}},
+    {"Lightning", {"ThunderRND", "ThunderVol", "ThunderWait"}},
     {"MissionCube", {"audioSource", "listMissionCubeUnitData", "listIPlayer"}},
+    {"ScrollUV_Clouds", {"_myRenderer"}},
     {"Player", {"isFireArrow", "moveY", "moveX", "rotate", "isBeginArrowAnim", "isBeginaSwordAnim"}},
     {"CanvasUI",
      {"animator", "cam1Amin", "languageManager", "listBasePlayer", "listEnemyWarrior",
-      "listMonsters", "player", "activeRoom", "adsScript", "isStartWar", "random", "gameData", "isNewClick",
+      "listMonsters", "player", "activeRoom", "isStartWar", "random", "gameData", "isNewClick",
       "activeSlot", "adsData", "saveFiles"}},
 };
 
