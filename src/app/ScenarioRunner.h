@@ -25,6 +25,7 @@ class ScenarioRunner {
   void Execute(const ScenarioCommand& c);
   bool Expect(const ScenarioCommand& c, std::string& seen);
   void Frames(int count);
+  void CheckErrors();
   engine::SceneObject& Named(const std::string& name, int line) const;
   engine::Vec2 PointIn(const ScenarioCommand& c);
 
@@ -33,6 +34,7 @@ class ScenarioRunner {
   ShotTaker takeShot_;
   engine::LogCapture log_;
   std::map<int, engine::Vec2> pointers_;
+  std::vector<std::string> expectedErrors_;
   int passed_ = 0, failed_ = 0;
 };
 

@@ -10,7 +10,9 @@
 #include <thread>
 
 #include "app/AdOptions.h"
+#include "app/OptionChecks.h"
 #include "app/SaveTool.h"
+#include "app/Words.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FieldRegistry.h"
@@ -71,14 +73,20 @@ int main(int argc, char** argv) {
   CLI::App app{"Hammerhold: a 3D action and war game", "hammerhold"};
   app.set_version_flag("--version", std::string("hammerhold ") + HH_VERSION);
   app.footer(kExitCodes);
+  // CLI11 repeats the offending value, which may be of any length.
+  app.failure_message([](const CLI::App*, const CLI::Error& e) {
+    return "hammerhold: " + Shortened(e.what(), 300) + "\nRun with --help for more information.\n";
+  });
 
   bool headless = false;
   std::string dataDir;
   std::optional<std::string> lang;
   RunOptions run;
   app.add_flag("--headless", headless, "Run without window, renderer or sound device");
-  app.add_option("--data-dir", dataDir, "Folder for saves and the log (default $XDG_DATA_HOME/hammerhold)");
-  app.add_option("--lang", lang, "Language of the game's texts, as a locale (tr... is Turkish, else English)");
+  app.add_option("--data-dir", dataDir, "Folder for saves and the log (default $XDG_DATA_HOME/hammerhold)")
+      ->check(NonEmpty());
+  app.add_option("--lang", lang, "Language of the game's texts, as a locale (tr... is Turkish, else English)")
+      ->check(NonEmpty());
   app.add_option("--seed", run.seed, "Seed of the engine's random generator");
   AddScreenshotOptions(app, run.shot);
   AddAdOptions(app, run.ads);

@@ -17,6 +17,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/Weather.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/HealthBar.h"
@@ -51,6 +52,8 @@ inline void RegisterEngineTypes(TypeRegistry& r) {
   r.Register<Light>("Light");
   r.Register<MeshRenderer>("MeshRenderer");
   r.Register<RenderSettings>("RenderSettings");
+  r.Register<Rain>("Rain");
+  r.Register<LightningBolt>("LightningBolt");
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "game/ads/AdsScript.h"
 #include "game/controller/CanvasUI.h"
 #include "game/hero/DesktopControls.h"
+#include "game/hero/HudArt.h"
 #include "game/hero/JosytickUI.h"
 #include "game/hero/Player.h"
 #include "game/hero/PlayerMove.h"
@@ -41,6 +42,7 @@ void RegisterGameTypes(engine::TypeRegistry& r) {
   r.Register<PlayerMove>("PlayerMove");
   r.Register<JosytickUI>("JosytickUI");
   r.Register<DesktopControls>("DesktopControls");
+  r.Register<HudArt>("HudArt");
   // ui
   r.Register<FirstCanvas>("FirstCanvas");
   r.Register<PnlGameMsgManager>("PnlGameMsgManager");
