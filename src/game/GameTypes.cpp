@@ -22,6 +22,7 @@
 #include "game/units/PlayerWeapon.h"
 #include "game/units/TerrainT.h"
 #include "game/world/Door.h"
+#include "game/world/Gate.h"
 #include "game/world/Lightning.h"
 #include "game/world/MissionCube.h"
 #include "game/world/MissionObject.h"
@@ -61,6 +62,7 @@ void RegisterGameTypes(engine::TypeRegistry& r) {
   // world
   r.Register<Room>("Room");
   r.Register<Door>("Door");
+  r.Register<Gate>("Gate");
   r.Register<MissionCube>("MissionCube");
   r.Register<MissionObject>("MissionObject");
   r.Register<Lightning>("Lightning");

@@ -13,6 +13,7 @@ namespace hammerhold {
 void Arrow::Describe(engine::TypeBuilder<Arrow>&) {}
 
 void Arrow::OnTriggerEnter(engine::Collider& other) {
+  if (other.isTrigger) return;  // bodies only: a recruit's talk volume is none
   if (spent_) return;
   engine::SceneObject& hit = other.GameObject();
   if (auto* warrior = hit.GetComponent<EnemyWarrior>()) {

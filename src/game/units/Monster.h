@@ -38,6 +38,7 @@ class Monster : public engine::Component {
 
  private:
   float damage = 0;
+  int attacks = 0;  // attacks begun
 
  public:
   void Start() override;
@@ -45,6 +46,10 @@ class Monster : public engine::Component {
 
   void Damage(float damage) { this->damage += damage; }
   bool IsHit() const;
+  // Starts an attack, which its claws strike in once each.
+  void BeginAttack();
+  bool IsAttacking() const;
+  int AttackNumber() const { return attacks; }
 };
 
 }  // namespace hammerhold
