@@ -45,7 +45,7 @@ struct Shape {
 const std::map<std::string, Shape>& Shapes() {
   static const std::map<std::string, Shape> shapes = {
       {"wait", {1, 1, {0}}},     {"click", {1, 1, {}}}, {"down", {3, 4, {1, 2, 3}}}, {"drag", {3, 4, {1, 2, 3}}},
-      {"up", {1, 2, {1}}},       {"key", {2, 2, {}}},   {"shot", {1, 1, {}}},
+      {"up", {1, 2, {1}}},       {"key", {2, 2, {}}},   {"shot", {1, 1, {}}},  {"goto", {1, 2, {1}}},
   };
   return shapes;
 }

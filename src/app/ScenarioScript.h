@@ -19,7 +19,7 @@ class ScenarioError : public std::runtime_error {
 
 struct ScenarioCommand {
   int line = 0;
-  std::string verb;               // wait, click, down, drag, up, key, expect, shot
+  std::string verb;               // wait, click, down, drag, up, key, goto, expect, shot
   std::vector<std::string> args;  // quoted words arrive unquoted
   std::string source;             // the line as written, for the report
 

@@ -119,6 +119,10 @@ class CanvasUI : public engine::Component {
   void OnClickSlot3();
   void OnClickHome();
   void OnClickContinue();
+  // What a person expects of a menu beyond the game's own: a way back from
+  // the slot panel, and on the desktop a way out of the game.
+  void OnClickSlotBack();
+  void OnClickQuit();
 
   // Unit registry.
   void AddToPlayerList(IPlayer* iPlayer);
@@ -141,6 +145,7 @@ class CanvasUI : public engine::Component {
 
  private:
   void LoadBtLoad();
+  void ShowSlotLabels();
   void OnClickSlot(const std::string& slotName);
   void StartNew();
   void Initiliazie1();

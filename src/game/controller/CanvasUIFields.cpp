@@ -64,7 +64,9 @@ HH_REGISTER_COMPONENT(CanvasUI) {
       .Method("OnClickSlot2", &CanvasUI::OnClickSlot2)
       .Method("OnClickSlot3", &CanvasUI::OnClickSlot3)
       .Method("OnClickHome", &CanvasUI::OnClickHome)
-      .Method("OnClickContinue", &CanvasUI::OnClickContinue);
+      .Method("OnClickContinue", &CanvasUI::OnClickContinue)
+      .Method("OnClickSlotBack", &CanvasUI::OnClickSlotBack)
+      .Method("OnClickQuit", &CanvasUI::OnClickQuit);
 }
 
 }  // namespace hammerhold
