@@ -33,8 +33,9 @@ class WorldHoldsHero : public ::testing::Test {
 };
 
 TEST_F(WorldHoldsHero, CameraKeepsItsPlaceBehindTheHeroInTheOpen) {
-  EXPECT_NEAR(Camera().z, -6, 1e-3);
-  EXPECT_NEAR(Camera().y, 3.2, 1e-3);
+  const Vec3 hero = object.GetTransform().Position();
+  EXPECT_NEAR(Camera().z - hero.z, -6, 1e-3);
+  EXPECT_NEAR(Camera().y - hero.y, 3.2, 1e-3);
 }
 
 TEST_F(WorldHoldsHero, CameraStopsInFrontOfAWallBehindTheHero) {
