@@ -1,51 +1,89 @@
-// Cost of one physics step of a pitched battle: half soldiers, half orcs,
-// two lines facing each other on a plain, measured once they are engaged.
-#include <benchmark/benchmark.h>
+// Cost of one physics step of a pitched battle: half soldiers, half orcs, in
+// two blocks as wide as deep facing each other, measured once the fronts are
+// engaged. Every size keeps the same spacing and shape, so the same density
+// and contact; every measurement builds a fresh field; the sizes take turns
+// over several rounds and each reports its median. Time is this thread's
+// processor time, so other work on the machine does not count.
+//
+//   bench_battle [--sizes 200,1000,2000,4000] [--rounds 3] [--steps 50]
+#include <time.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "../tests/game/units/Battlefield.h"
 
 namespace hammerhold {
 namespace {
 
-std::map<int, double> secondsPerStep;
+constexpr float kSpacing = 2.2f;
+constexpr int kEngageFrames = 100;  // start, close in and engage
 
-void BM_Battle(benchmark::State& state) {
-  const int combatants = static_cast<int>(state.range(0));
-  Battlefield field;
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+}
+
+void Deploy(Battlefield& field, int combatants) {
   const int perSide = combatants / 2;
   const int perRow = static_cast<int>(std::ceil(std::sqrt(perSide)));
   for (int i = 0; i < perSide; ++i) {
-    const float x = (i % perRow) * 2.2f - perRow * 1.1f, row = (i / perRow) * 2.2f;
+    const float x = (i % perRow) * kSpacing - perRow * kSpacing / 2, row = (i / perRow) * kSpacing;
     field.Spawn("orcInfantry", x, 6 + row, 180);
     field.Spawn("elfLightInfantry", x, -6 - row);
   }
-  field.Step(100);  // start, close in and engage
-  double total = 0;
-  int steps = 0;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    field.Step();
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    ++steps;
-  }
-  secondsPerStep[combatants] = total / steps;
-  state.counters["ms_per_step"] = total / steps * 1e3;
 }
-BENCHMARK(BM_Battle)->Arg(200)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// Kept out of line so that a profiler can collect these steps alone.
+[[gnu::noinline]] double TimedSteps(Battlefield& field, int steps) {
+  const double t0 = ThreadSeconds();
+  field.Step(steps);
+  return (ThreadSeconds() - t0) / steps;
+}
+
+double SecondsPerStep(int combatants, int steps) {
+  Battlefield field;
+  Deploy(field, combatants);
+  field.Step(kEngageFrames);
+  return TimedSteps(field, steps);
+}
+
+std::vector<int> ParseSizes(const std::string& list) {
+  std::vector<int> sizes;
+  std::stringstream in(list);
+  for (std::string item; std::getline(in, item, ',');) sizes.push_back(std::max(2, std::atoi(item.c_str())));
+  return sizes;
+}
 
 }  // namespace
 }  // namespace hammerhold
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  using hammerhold::secondsPerStep;
-  if (secondsPerStep.count(1000) && secondsPerStep.count(4000))
-    std::printf("ratio: battle_4000_vs_1000 %.2f\n", secondsPerStep[4000] / secondsPerStep[1000]);
+  std::vector<int> sizes = {200, 1000, 2000, 4000};
+  int rounds = 3, steps = 50;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string option = argv[i];
+    if (option == "--sizes") sizes = hammerhold::ParseSizes(argv[i + 1]);
+    else if (option == "--rounds") rounds = std::max(1, std::atoi(argv[i + 1]));
+    else if (option == "--steps") steps = std::max(1, std::atoi(argv[i + 1]));
+  }
+  std::map<int, std::vector<double>> measured;
+  for (int r = 0; r < rounds; ++r)
+    for (int n : sizes) measured[n].push_back(hammerhold::SecondsPerStep(n, steps));
+  std::map<int, double> median;
+  for (auto& [n, times] : measured) {
+    std::sort(times.begin(), times.end());
+    median[n] = times[times.size() / 2];
+    std::printf("ms_per_step: battle_%d %.3f\n", n, median[n] * 1e3);
+    std::printf("us_per_unit_step: battle_%d %.3f\n", n, median[n] * 1e6 / n);
+  }
+  if (median.count(1000) && median.count(4000))
+    std::printf("ratio: battle_4000_vs_1000 %.2f\n", median[4000] / median[1000]);
 }

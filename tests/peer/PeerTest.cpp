@@ -4,9 +4,11 @@
 
 #include <cstdlib>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "game/data/SaveFormat.h"
+#include "game/world/Castle.h"
 #include "support/DescribeSave.h"
 #include "support/SaveSamples.h"
 #include "support/TempDir.h"
@@ -75,6 +77,36 @@ TEST(PeerTest, MapsRebuiltFromAnyTableSizeAgree) {
     const std::string name = "hash" + std::to_string(size);
     EXPECT_EQ(describe::Of(DecodeAdsData(ReadBytes(dir / (name + ".dat")))), ReadText(dir / (name + ".txt"))) << name;
   }
+}
+
+// What door passages write, as a game plays: every kind of record the room
+// save makes, read back by BinaryFormatter field for field.
+TEST(PeerTest, DoorPassageFilesReadInDotNet) {
+  TempDir dir;
+  {
+    testing::Castle castle(dir.Path());
+    CanvasUI& canvas = *castle.canvas;
+    castle.NewGame();
+    castle.Walk(castle.mainToB);
+    for (const auto& [type, orginal, energy] : std::vector<std::tuple<EUnitType, int, float>>{
+             {EUnitType::MyPlayer, 2, 35.5f}, {EUnitType::MyPlayer, 3, 0.25f}, {EUnitType::Dwarf, 0, 40}}) {
+      UnitData u;
+      u.x = 1000 + energy / 10, u.y = 0.05f, u.z = 30;
+      u.unitType = static_cast<int32_t>(type);
+      u.orginalType = orginal;
+      u.energy = energy;
+      canvas.CreateUnitData(u);
+    }
+    castle.Step();
+    canvas.listMonsters.Entries()[1]->energy = 12.75f;
+    castle.Walk(castle.bToC);
+    castle.Walk(castle.cToB);
+    castle.Walk(castle.bToMain);
+  }
+  RunPeer({"describe", (dir / "edxy.dat").string(), (dir / "edxy.txt").string()});
+  const GameData ours = DecodeGameData(ReadBytes(dir / "edxy.dat"));
+  EXPECT_EQ(ours.dicSlot->Find("Slot1")->dicRoomData->Find("RoomB")->listUnitData->Count(), 5);
+  EXPECT_EQ(ReadText(dir / "edxy.txt"), describe::Of(ours));
 }
 
 }  // namespace

@@ -57,13 +57,19 @@ void Animation::Rewind(AnimationState& s) {
 bool Animation::Play(const std::string& name) {
   AnimationState* target = Find(name, true);
   if (!target) return false;
+  // Units ask for their clip every step: only a real change poses again.
+  // A state that is not playing is all zeros, so only playing ones change.
+  bool changed = !target->playing_ || target->weight_ != 1 || target->targetWeight_ != 1 || target->fadeRate_ != 0;
   for (auto& s : states_)
-    if (&s != target) Rewind(s);
+    if (&s != target && s.playing_) {
+      Rewind(s);
+      changed = true;
+    }
   if (!target->playing_) target->time_ = 0;
   target->playing_ = true;
   target->weight_ = target->targetWeight_ = 1;
   target->fadeRate_ = 0;
-  MarkChanged();
+  if (changed) MarkChanged();
   return true;
 }
 
@@ -71,6 +77,7 @@ bool Animation::CrossFade(const std::string& name, float fadeLength) {
   if (fadeLength <= 0) return Play(name);
   AnimationState* target = Find(name, true);
   if (!target) return false;
+  bool changed = !target->playing_;
   if (!target->playing_) {
     target->time_ = 0;
     target->weight_ = 0;
@@ -78,10 +85,12 @@ bool Animation::CrossFade(const std::string& name, float fadeLength) {
   }
   for (auto& s : states_) {
     if (!s.playing_) continue;
-    s.targetWeight_ = &s == target ? 1.0f : 0.0f;
-    s.fadeRate_ = 1 / fadeLength;
+    const float targetWeight = &s == target ? 1.0f : 0.0f, rate = 1 / fadeLength;
+    changed = changed || s.targetWeight_ != targetWeight || s.fadeRate_ != rate;
+    s.targetWeight_ = targetWeight;
+    s.fadeRate_ = rate;
   }
-  MarkChanged();
+  if (changed) MarkChanged();
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <typeinfo>
 
 #include "engine/core/Engine.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -22,22 +23,29 @@ void Collider::OnDestroy() {
 
 // Asked of every collider every physics step, so the answer is kept until a
 // parent or a component is added anywhere (components go only with their
-// object, and children with it). Rigidbody is final: its exact type is
-// enough and much cheaper than a cast per component.
-Rigidbody* Collider::AttachedRigidbody() const {
-  if (rigidbodyHierarchyEpoch_ == SceneObject::HierarchyEpoch() &&
-      rigidbodyComponentEpoch_ == SceneObject::ComponentEpoch())
-    return rigidbody_;
-  rigidbody_ = nullptr;
-  for (const SceneObject* o = &GameObject(); o && !rigidbody_; o = o->Parent())
+// object, and children with it). Rigidbody and CharacterController are
+// final: the exact type is enough and much cheaper than a cast per component.
+Component* Collider::FindUp(UpwardSearch& cache, const std::type_info& type) const {
+  if (cache.hierarchyEpoch == SceneObject::HierarchyEpoch() && cache.componentEpoch == SceneObject::ComponentEpoch())
+    return cache.found;
+  cache.found = nullptr;
+  for (const SceneObject* o = &GameObject(); o && !cache.found; o = o->Parent())
     for (const auto& c : o->Components())
-      if (typeid(*c) == typeid(Rigidbody)) {
-        rigidbody_ = static_cast<Rigidbody*>(c.get());
+      if (typeid(*c) == type) {
+        cache.found = c.get();
         break;
       }
-  rigidbodyHierarchyEpoch_ = SceneObject::HierarchyEpoch();
-  rigidbodyComponentEpoch_ = SceneObject::ComponentEpoch();
-  return rigidbody_;
+  cache.hierarchyEpoch = SceneObject::HierarchyEpoch();
+  cache.componentEpoch = SceneObject::ComponentEpoch();
+  return cache.found;
+}
+
+Rigidbody* Collider::AttachedRigidbody() const {
+  return static_cast<Rigidbody*>(FindUp(rigidbody_, typeid(Rigidbody)));
+}
+
+CharacterController* Collider::OwningController() const {
+  return static_cast<CharacterController*>(FindUp(controller_, typeid(CharacterController)));
 }
 
 }  // namespace engine

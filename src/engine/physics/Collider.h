@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <typeinfo>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -7,6 +8,7 @@
 
 namespace engine {
 
+class CharacterController;
 class PhysicsWorld;
 class Rigidbody;
 struct PhysicsBody;
@@ -28,15 +30,25 @@ class Collider : public Component {
   virtual ColliderShape Shape() const = 0;
   // The rigid body this collider moves with: on its object or the nearest parent.
   Rigidbody* AttachedRigidbody() const;
+  // The character controller whose hierarchy this collider is in: on its
+  // object or the nearest parent that has one.
+  CharacterController* OwningController() const;
 
  private:
   friend class PhysicsWorld;
+  // The last answer of a search up the parents for one exact component
+  // type, and the epochs it was found in.
+  struct UpwardSearch {
+    Component* found = nullptr;
+    uint64_t hierarchyEpoch = 0;
+    uint64_t componentEpoch = 0;
+  };
+  Component* FindUp(UpwardSearch& cache, const std::type_info& type) const;
+
   PhysicsWorld* world_ = nullptr;
   PhysicsBody* body_ = nullptr;
-  // The last answer of AttachedRigidbody and the epochs it was found in.
-  mutable Rigidbody* rigidbody_ = nullptr;
-  mutable uint64_t rigidbodyHierarchyEpoch_ = 0;
-  mutable uint64_t rigidbodyComponentEpoch_ = 0;
+  mutable UpwardSearch rigidbody_;
+  mutable UpwardSearch controller_;
 };
 
 }  // namespace engine

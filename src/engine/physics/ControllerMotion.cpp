@@ -3,6 +3,7 @@
 // way, once more as up, across and down, to step onto it.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/PhysicsBody.h"
@@ -13,12 +14,21 @@ namespace {
 constexpr int kSlideIterations = 4;
 constexpr float kTiny = 1e-5f;
 constexpr float kCeiling = -0.5f;  // normals pointing further down than this are a ceiling
+constexpr float kEdgeProbe = 0.02f;  // how far past an edge its top is looked for
 
 struct SweepHit {
   float distance = 0;
   Vec3 normal{0, 1, 0};
+  Vec3 point{0, 0, 0};
   const PhysicsBody* body = nullptr;
 };
+
+// Whether `other` can stand in the way of `self`. A controller disabled
+// earlier in this step is out of the way already.
+bool Blocks(const PhysicsBody& self, const btBroadphaseProxy* proxy) {
+  const PhysicsBody* other = BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+  return other != &self && !other->isTrigger && other->owner != self.owner && other->collider->IsActiveAndEnabled();
+}
 
 // The nearest solid thing in the way. What the capsule moves away from is
 // not in the way, so a controller that touches something can always leave it.
@@ -26,11 +36,7 @@ struct SolidInWay final : btCollisionWorld::ClosestConvexResultCallback {
   SolidInWay(const PhysicsBody& self, const btVector3& from, const btVector3& to)
       : ClosestConvexResultCallback(from, to), self(self), dir(to - from) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const PhysicsBody* other = BodyOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-    // A controller disabled earlier in this step is out of the way already.
-    if (other == &self || other->isTrigger || other->owner == self.owner || !other->collider->IsActiveAndEnabled())
-      return false;
-    return !LandOnFlatTop(*other);
+    return Blocks(self, proxy) && !LandOnFlatTop(*BodyOf(static_cast<btCollisionObject*>(proxy->m_clientObject)));
   }
 
   // Going straight down onto the top of an axis-aligned box that lies under
@@ -68,13 +74,18 @@ struct SolidInWay final : btCollisionWorld::ClosestConvexResultCallback {
   mutable const PhysicsBody* flatTop = nullptr;
 };
 
+// The nearest solid thing on a line.
+struct SolidOnRay final : btCollisionWorld::ClosestRayResultCallback {
+  SolidOnRay(const PhysicsBody& self, const btVector3& from, const btVector3& to)
+      : ClosestRayResultCallback(from, to), self(self) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return Blocks(self, proxy); }
+  const PhysicsBody& self;
+};
+
 // The deepest overlap with something solid, as the push that ends it.
 struct Penetration final : btCollisionWorld::ContactResultCallback {
   explicit Penetration(const PhysicsBody& self) : self(self) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const PhysicsBody* other = BodyOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-    return other != &self && !other->isTrigger && other->owner != self.owner && other->collider->IsActiveAndEnabled();
-  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return Blocks(self, proxy); }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
                            const btCollisionObjectWrapper*, int, int) override {
     const float depth = -cp.getDistance();
@@ -106,8 +117,12 @@ class Mover {
   // still stand in the way, side on, after the lift.
   bool StepMayHelp() const { return steppable_; }
 
+  // The height of the ground the last run ended on, if it ended on ground.
+  const std::optional<float>& Support() const { return support_; }
+
   ECollisionFlags Run(Vec3& c, const Vec3& motion, bool allowStep) {
     steppable_ = false;
+    support_.reset();
     ECollisionFlags flags = ECollisionFlags::None;
     const Vec3 across{motion.x, 0, motion.z};
     const float up = std::max(motion.y, 0.0f), down = std::max(-motion.y, 0.0f);
@@ -134,6 +149,10 @@ class Mover {
     }
     const float drop = std::clamp(h.distance - skin_, 0.0f, fall);
     c.y -= drop;
+    if (Walkable(h.normal) || OnStepEdge(c, h)) {
+      support_ = h.point.y;
+      return flags | ECollisionFlags::Below;
+    }
     flags |= Struck(c, h);
     if (!Walkable(h.normal) && h.distance < fall + skin_) flags |= Slide(c, ProjectOut({0, -(fall - drop), 0}, h.normal), true);
     return flags;
@@ -145,6 +164,36 @@ class Mover {
   ECollisionFlags Classify(const Vec3& n) const {
     if (Walkable(n)) return ECollisionFlags::Below;
     return n.y < kCeiling ? ECollisionFlags::Above : ECollisionFlags::Sides;
+  }
+
+  // The rounded foot resting on the edge of something it may step onto: the
+  // normal there is steep, but the edge is no higher above the ground under
+  // the capsule than stepOffset and the top just past it is walkable. Such
+  // an edge is ground, or a walk at a low speed (a small step forward each
+  // physics step) would never get its foot onto the top.
+  bool OnStepEdge(const Vec3& c, const SweepHit& h) const {
+    if (stepOffset_ <= 0 || Walkable(h.normal) || h.normal.y <= 0 || h.point.y > c.y - halfCylinder_) return false;
+    const float foot = c.y - halfCylinder_ - body_.dims.x;
+    const std::optional<RayHit> ground = RayDown(c, c.y - foot + stepOffset_ + 2 * skin_);
+    if (!ground || h.point.y - ground->point.y > stepOffset_ + kTiny) return false;
+    const Vec3 inward{h.point.x - c.x, 0, h.point.z - c.z};
+    const float l = glm::length(inward);
+    if (l < kTiny) return false;
+    const Vec3 past = h.point + inward * (kEdgeProbe / l);
+    const std::optional<RayHit> top = RayDown(past + kUp * (5 * kEdgeProbe), 10 * kEdgeProbe);
+    return top && Walkable(top->normal);
+  }
+
+  struct RayHit {
+    Vec3 point, normal;
+  };
+  // Where a line straight down from `from` meets something solid within `length`.
+  std::optional<RayHit> RayDown(const Vec3& from, float length) const {
+    const btVector3 a = ToBt(from), b = ToBt(from - kUp * length);
+    SolidOnRay ray(body_, a, b);
+    world_.rayTest(a, b, ray);
+    if (!ray.hasHit()) return std::nullopt;
+    return RayHit{FromBt(ray.m_hitPointWorld), FromBt(ray.m_hitNormalWorld)};
   }
 
   static Vec3 ProjectOut(const Vec3& v, const Vec3& n) {
@@ -207,6 +256,7 @@ class Mover {
     if (callback.flatTop && (!callback.hasHit() || callback.flatTopFraction <= callback.m_closestHitFraction)) {
       hit.distance = callback.flatTopFraction * dist;
       hit.normal = kUp;
+      hit.point = from + dir * hit.distance - kUp * (0.5f * body_.dims.y);
       hit.body = callback.flatTop;
       return true;
     }
@@ -215,6 +265,7 @@ class Mover {
     const Vec3 n = FromBt(callback.m_hitNormalWorld);
     const float l = glm::length(n);
     hit.normal = l > kTiny ? n / l : -dir;
+    hit.point = FromBt(callback.m_hitPointWorld);
     hit.body = BodyOf(callback.m_hitCollisionObject);
     return true;
   }
@@ -227,6 +278,7 @@ class Mover {
   float stepOffset_;
   float halfCylinder_;
   bool steppable_ = false;
+  std::optional<float> support_;
 };
 
 }  // namespace
@@ -254,13 +306,17 @@ ECollisionFlags PhysicsWorld::MoveController(CharacterController& cc, Vec3 motio
   Vec3 end = start;
   ECollisionFlags flags = mover.Run(end, motion, false);
   // Struck something while walking: try again stepping up, and keep the
-  // step if it got further and ended on walkable ground or no higher.
+  // step if it got further and ended on walkable ground no more than
+  // stepOffset above the ground it left, or no higher.
   if (HasFlag(flags, ECollisionFlags::Sides) && mover.StepMayHelp() && motion.y <= 0 && cc.stepOffset > 0) {
+    const std::optional<float> left = mover.Support();
     Vec3 stepped = start;
     const ECollisionFlags steppedFlags = mover.Run(stepped, motion, true);
+    const std::optional<float> reached = mover.Support();
+    const bool withinStep = !left || !reached || *reached - *left <= cc.stepOffset + kTiny;
     auto progress = [&](const Vec3& p) { return glm::length(Vec3{p.x - start.x, 0, p.z - start.z}); };
     if (progress(stepped) > progress(end) + kTiny &&
-        (HasFlag(steppedFlags, ECollisionFlags::Below) || stepped.y <= start.y + kTiny)) {
+        ((HasFlag(steppedFlags, ECollisionFlags::Below) && withinStep) || stepped.y <= start.y + kTiny)) {
       end = stepped;
       flags = steppedFlags;
     }

@@ -26,6 +26,7 @@ struct PhysicsBody {
   bool hasPrevious = false;      // previous holds the pose of the last step
   Rigidbody* rigidbody = nullptr;  // attached, as of the last sync
   const void* owner = nullptr;   // attached rigid body, else the object: colliders of one owner never pair
+  const void* unit = nullptr;    // the controller whose hierarchy holds it: nor do colliders of one unit
   btTransform previous;
   btCollisionObject object;
   std::unique_ptr<btCollisionShape> shape;
@@ -60,14 +61,19 @@ struct TriggerPair {
 // turn away two solids from the proxies alone, without visiting their bodies.
 constexpr int kTriggerGroup = btBroadphaseProxy::SensorTrigger;
 
+// Whether two bodies may form a trigger pair, moving sides aside: a unit's
+// weapon always touches its own capsule, and that never matters.
+inline bool MayPair(const PhysicsBody& a, const PhysicsBody& b) {
+  return (a.isTrigger || b.isTrigger) && a.owner != b.owner && (!a.unit || a.unit != b.unit);
+}
+
 // Pairs reach the broadphase's pair cache only if a trigger is involved, so
 // the cache holds the few pairs worth testing, not every controller on the ground.
 struct TriggerPairFilter final : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
     if (!((p0->m_collisionFilterGroup | p1->m_collisionFilterGroup) & kTriggerGroup)) return false;
-    const PhysicsBody* a = BodyOf(static_cast<btCollisionObject*>(p0->m_clientObject));
-    const PhysicsBody* b = BodyOf(static_cast<btCollisionObject*>(p1->m_clientObject));
-    return (a->isTrigger || b->isTrigger) && a->owner != b->owner;
+    return MayPair(*BodyOf(static_cast<btCollisionObject*>(p0->m_clientObject)),
+                   *BodyOf(static_cast<btCollisionObject*>(p1->m_clientObject)));
   }
 };
 

@@ -24,7 +24,7 @@ TriggerPair MakePair(PhysicsBody* x, PhysicsBody* y) {
 }
 
 bool Pairable(const PhysicsBody& a, const PhysicsBody& b) {
-  return (a.isTrigger || b.isTrigger) && (a.moves || b.moves) && a.owner != b.owner;
+  return (a.moves || b.moves) && MayPair(a, b);
 }
 
 // Sends the callback to every active component of the collider's object and,
@@ -266,9 +266,12 @@ bool PhysicsWorld::Sync(PhysicsBody& b) {
   b.rigidbody = b.isController ? nullptr : c.AttachedRigidbody();
   b.moves = b.isController || b.rigidbody;
   const void* owner = b.rigidbody ? static_cast<const void*>(b.rigidbody) : &c.GameObject();
+  const CharacterController* controller = c.OwningController();
+  const void* unit = controller ? &controller->GameObject() : nullptr;
   const bool trigger = c.isTrigger && !b.isController;
-  if (trigger != b.isTrigger || owner != b.owner) Unlink(b);  // the pair filter must see the change
+  if (trigger != b.isTrigger || owner != b.owner || unit != b.unit) Unlink(b);  // the pair filter must see the change
   b.owner = owner;
+  b.unit = unit;
   b.isTrigger = trigger;
 
   if (!b.inWorld) {

@@ -33,7 +33,9 @@ struct PhysicsBody;
 //
 // Triggers. A pair counts when at least one side is a trigger and at least
 // one side moves (a character controller, or a collider attached to a
-// rigid body); colliders of one object, or of one rigid body, never pair.
+// rigid body); colliders of one object, or of one rigid body, never pair,
+// nor do colliders within one character controller's hierarchy (a unit's
+// own capsule and the hit volumes it carries).
 // Rigid-body colliders are swept from their last pose, so a fast projectile
 // cannot pass through a thin volume unseen.
 //

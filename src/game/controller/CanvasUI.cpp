@@ -31,13 +31,17 @@ void CanvasUI::Start() {
   pnlGameMsgManager->Initialize(*this);
   btArrow->onClick.AddListener([this] { OnClickArrow(); });
   btSword->onClick.AddListener([this] { OnClickSowrd(); });
+  if (!saveFiles) saveFiles = std::make_unique<SaveFiles>(GetEngine().Settings().dataFolder);
   Load();
   LoadBtLoad();
 }
 
-void CanvasUI::Load() { SaveFiles(GetEngine().Settings().dataFolder).Load(*gameData); }
+void CanvasUI::Load() { saveFiles->Load(*gameData); }
 
-void CanvasUI::Save() { SaveFiles(GetEngine().Settings().dataFolder).Save(*gameData); }
+void CanvasUI::Save() {
+  if (!saveFiles) saveFiles = std::make_unique<SaveFiles>(GetEngine().Settings().dataFolder);
+  saveFiles->Save(*gameData);
+}
 
 void CanvasUI::LoadBtLoad() {
   const auto& slots = gameData->dicSlot;

@@ -21,6 +21,7 @@ class Text;
 namespace hammerhold {
 
 class AdsController;
+class Door;
 class Dwarf;
 class EnemyWarrior;
 class IPlayer;
@@ -31,6 +32,7 @@ class MyPlayer;
 class Player;
 class PnlGameMsgManager;
 class Room;
+class SaveFiles;
 struct TargetEnemy;
 struct TargetPlayer;
 struct AdsData;
@@ -105,6 +107,10 @@ class CanvasUI : public engine::Component {
   bool isNewClick = false;
   std::optional<std::string> activeSlot;
   std::unique_ptr<AdsData> adsData;
+  // The save files, one for the controller's life: they remember a save that
+  // could not be read, so that the next save keeps it aside. Made at start
+  // unless set before.
+  std::unique_ptr<SaveFiles> saveFiles;
 
   LanguageManager* LManager() const { return languageManager.get(); }
   bool IsStartWar() const { return isStartWar; }
@@ -139,9 +145,17 @@ class CanvasUI : public engine::Component {
   void OnClickSowrd();
 
   // Rooms and the unit factory.
+  // The hero walked into the door: the room it stands in is recorded and
+  // left, the next one loaded, and the save file written. A failing write
+  // propagates after the room has changed.
+  void OpenDoor(Door& door);
   void ClearAllUnits();
   // A unit from its record, or null when no template applies.
   engine::Component* CreateUnitData(const UnitData& unitData);
+  // Clones every placeholder of kind T (Monster, EnemyWarrior, MyPlayer) under
+  // source, depth first, at the placeholder's place.
+  template <class T>
+  void InstantiateChild(engine::SceneObject& source);
 
  private:
   void LoadBtLoad();
@@ -151,6 +165,10 @@ class CanvasUI : public engine::Component {
   void Initiliazie1();
   void LoadFromSlot();
   Slot& GetSlot();
+  void SaveRoomData(Slot& slot, const std::string& roomName, bool isDestroy);
+  std::vector<UnitData> GetActiveListUnitData(bool isDestroy);
+  UnitData GetUnitData(int32_t unitType, int32_t orginalType, float energy, const engine::SceneObject& gameObject,
+                       std::optional<std::string> cubeMissionName) const;
   void LoadRoom(Slot& slot, Room* room);
   void SetRoomCam(Room* room);
   void Load();

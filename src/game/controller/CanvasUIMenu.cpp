@@ -87,6 +87,9 @@ void CanvasUI::StartNew() {
 }
 
 void CanvasUI::Initiliazie1() {
+  // A new game begins in the main room, whichever room was played last.
+  if (activeRoom && activeRoom != roomMain) activeRoom->GameObject().SetActive(false);
+  activeRoom = roomMain;
   SetActive(roomMain, true);
   SetActive(pnlJoystick, false);
   engine::SceneObject& hero = GetEngine().Instantiate(playerAllUnit->GameObject());
@@ -115,10 +118,20 @@ void CanvasUI::LoadFromSlot() {
       break;
     }
   if (!room) {
-    // A slot naming a room this scene lacks would leave the hero nowhere.
+    // A slot naming a room this scene lacks would leave the hero nowhere; the
+    // next save names the room the hero is really in.
     engine::Log::Warning("slot " + *activeSlot + " names no room of the scene; starting in the main room");
     room = roomMain.Get();
+    slot.roomName = room->GameObject().Name();
   }
+  // A loaded game is played at once: nothing of the intro or of the room
+  // played before may stay.
+  cam1Amin = false;
+  for (auto& orc : firstShipOrcs) SetActive(orc, false);
+  SetActive(ships, false);
+  SetActive(enemiesWait, false);
+  SetActive(myPlayersWait, false);
+  if (activeRoom && activeRoom.Get() != room) activeRoom->GameObject().SetActive(false);
   activeRoom = room;
   LoadRoom(slot, room);
   UnitData hero;
@@ -136,6 +149,7 @@ void CanvasUI::LoadFromSlot() {
   CreateUnitData(hero);
   SetRoomCam(room);
   SetActive(cameraMain, false);
+  SetActive(pnlJoystick, true);
 }
 
 void CanvasUI::OnClickHome() {

@@ -1,4 +1,4 @@
-// Rooms and the unit factory: what a slot choice and a restore need.
+// Rooms and the unit factory: the door walk, the room record and its restore.
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -12,41 +12,132 @@
 #include "game/units/EnemyWarrior.h"
 #include "game/units/Monster.h"
 #include "game/units/MyPlayer.h"
+#include "game/world/Door.h"
 #include "game/world/Room.h"
 
 namespace hammerhold {
-namespace {
 
-// Clones every placeholder of kind T under source, depth first; monsters
-// come from the template of the placeholder's kind.
 template <class T>
-void InstantiateChild(CanvasUI& ui, engine::SceneObject& source) {
+void CanvasUI::InstantiateChild(engine::SceneObject& source) {
   for (size_t i = 0; i < source.ChildCount(); ++i) {
     engine::SceneObject& child = *source.GetChild(i);
     T* unit = child.GetComponent<T>();
     if (!unit) {
-      InstantiateChild<T>(ui, child);
+      InstantiateChild<T>(child);
       continue;
     }
     engine::SceneObject* tpl = &child;
     if constexpr (std::is_same_v<T, Monster>) {
-      Monster* m = unit->monsterType == EMonsterType::Cockroach  ? ui.cockroachAllUnit.Get()
-                   : unit->monsterType == EMonsterType::Arachnid ? ui.arachnidAllUnit.Get()
+      Monster* m = unit->monsterType == EMonsterType::Cockroach  ? cockroachAllUnit.Get()
+                   : unit->monsterType == EMonsterType::Arachnid ? arachnidAllUnit.Get()
                                                                  : nullptr;
       if (!m) {
-        engine::Log::Warning("a monster placeholder of unknown kind is left out");
+        engine::Log::Warning("monster placeholder " + child.Name() + " of kind " +
+                             std::to_string(static_cast<int>(unit->monsterType)) + " has no template; left out");
         continue;
       }
       tpl = &m->GameObject();
     }
-    engine::SceneObject& clone = ui.GetEngine().Instantiate(*tpl);
+    engine::SceneObject& clone = GetEngine().Instantiate(*tpl);
     clone.GetTransform().SetPosition(child.GetTransform().Position());
     clone.GetTransform().SetRotation(child.GetTransform().Rotation());
     clone.SetActive(true);
   }
 }
 
-}  // namespace
+template void CanvasUI::InstantiateChild<Monster>(engine::SceneObject&);
+template void CanvasUI::InstantiateChild<EnemyWarrior>(engine::SceneObject&);
+template void CanvasUI::InstantiateChild<MyPlayer>(engine::SceneObject&);
+
+void CanvasUI::OpenDoor(Door& door) {
+  auto allies = listBasePlayer.Acquire();
+  auto beasts = listMonsters.Acquire();
+  auto orcs = listEnemyWarrior.Acquire();
+  Room* previous = door.previousRoom.Get();
+  Room* next = door.nextRoom.Get();
+  Door* pair = door.nextDoor.Get();
+  if (!previous || !next || !pair || !pair->positionSphere || !player || !activeSlot) {
+    engine::Log::Warning("door " + door.GameObject().Name() + " leads nowhere; the hero stays");
+    return;
+  }
+  // Placed before the record, so that the saved hero stands at the arrival point.
+  engine::Transform& hero = player->GetTransform();
+  hero.SetPosition(pair->positionSphere->GetTransform().Position());
+  hero.SetRotation(pair->positionSphere->GetTransform().Rotation());
+  Slot& slot = GetSlot();
+  SaveRoomData(slot, previous->GameObject().Name(), true);
+  listBasePlayer.Clear();
+  listEnemyWarrior.Clear();
+  listMonsters.Clear();
+  previous->GameObject().SetActive(false);
+  LoadRoom(slot, next);
+  listBasePlayer.Add(player.Get());  // started long ago: it does not register again
+  SetRoomCam(next);
+  activeRoom = next;
+  slot.roomName = next->GameObject().Name();
+  Save();
+}
+
+void CanvasUI::SaveRoomData(Slot& slot, const std::string& roomName, bool isDestroy) {
+  if (!slot.dicRoomData) slot.dicRoomData.emplace();
+  RoomData* record = slot.dicRoomData->Find(roomName);
+  if (!record) {
+    slot.dicRoomData->Add(roomName, RoomData{});
+    record = slot.dicRoomData->Find(roomName);
+  }
+  if (record->listUnitData) record->listUnitData->Clear();
+  else record->listUnitData.emplace();
+  if (player)
+    slot.playerData = GetUnitData(static_cast<int32_t>(EUnitType::Player), static_cast<int32_t>(player->playerType),
+                                  player->energy, player->GameObject(), std::nullopt);
+  for (UnitData& unit : GetActiveListUnitData(isDestroy)) record->listUnitData->Add(std::move(unit));
+  // The mission cubes of the room keep their stage in the slot.
+}
+
+std::vector<UnitData> CanvasUI::GetActiveListUnitData(bool isDestroy) {
+  auto allies = listBasePlayer.Acquire();
+  auto beasts = listMonsters.Acquire();
+  auto orcs = listEnemyWarrior.Acquire();
+  std::vector<UnitData> result;
+  engine::Engine& engine = GetEngine();
+  auto record = [&](EUnitType type, int32_t orginalType, float energy, engine::Component& unit,
+                    std::optional<std::string> cube) {
+    result.push_back(GetUnitData(static_cast<int32_t>(type), orginalType, energy, unit.GameObject(), std::move(cube)));
+    if (isDestroy) engine.Destroy(&unit.GameObject());
+  };
+  for (const auto& entry : listBasePlayer.Entries()) {
+    IPlayer* ally = entry.Get();
+    if (!ally || dynamic_cast<Player*>(ally)) continue;
+    if (ally->MissionCubeInfo()) continue;  // its cube's record stands for it
+    if (auto* soldier = dynamic_cast<BasePlayer*>(ally)) {
+      record(EUnitType::MyPlayer, static_cast<int32_t>(soldier->playerType), soldier->energy, *soldier, std::nullopt);
+    } else if (auto* dwarf = dynamic_cast<Dwarf*>(ally)) {
+      record(EUnitType::Dwarf, 0, dwarf->energy, *dwarf, std::string());
+    }
+  }
+  for (const auto& entry : listEnemyWarrior.Entries())
+    if (EnemyWarrior* orc = entry.Get())
+      record(EUnitType::Enemy, static_cast<int32_t>(orc->enemyWarriorType), orc->energy, *orc, std::nullopt);
+  for (const auto& entry : listMonsters.Entries())
+    if (Monster* monster = entry.Get())
+      record(EUnitType::Monster, static_cast<int32_t>(monster->monsterType), monster->energy, *monster, std::nullopt);
+  return result;
+}
+
+UnitData CanvasUI::GetUnitData(int32_t unitType, int32_t orginalType, float energy, const engine::SceneObject& gameObject,
+                               std::optional<std::string> cubeMissionName) const {
+  const engine::Transform& t = gameObject.GetTransform();
+  const engine::Vec3 p = t.Position();
+  const engine::Quat q = t.Rotation();
+  UnitData u;
+  u.x = p.x, u.y = p.y, u.z = p.z;
+  u.rx = q.x, u.ry = q.y, u.rz = q.z, u.rw = q.w;
+  u.unitType = unitType;
+  u.orginalType = orginalType;
+  u.energy = energy;
+  u.cubeMissionName = std::move(cubeMissionName);
+  return u;
+}
 
 void CanvasUI::ClearAllUnits() {
   auto allies = listBasePlayer.Acquire();
@@ -70,10 +161,11 @@ void CanvasUI::LoadRoom(Slot& slot, Room* room) {
   const std::string& name = room->GameObject().Name();
   RoomData* record = slot.dicRoomData ? slot.dicRoomData->Find(name) : nullptr;
   if (record) {
+    // A room with a record never uses its placeholders again: the dead stay dead.
     if (record->listUnitData)
-      for (int32_t i = 0; i < record->listUnitData->Count(); ++i) CreateUnitData((*record->listUnitData)[i]);
+      for (const UnitData& unit : *record->listUnitData) CreateUnitData(unit);
   } else if (room->lives) {
-    InstantiateChild<Monster>(*this, *room->lives);
+    InstantiateChild<Monster>(*room->lives);
   }
   room->GameObject().SetActive(true);
   activeRoom = room;

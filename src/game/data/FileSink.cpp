@@ -16,11 +16,19 @@ namespace {
 }  // namespace
 
 ssize_t FileSink::WriteSome(int fd, const uint8_t* data, size_t length, size_t) { return ::write(fd, data, length); }
+int FileSink::Flush(int fd) { return ::fsync(fd); }
+int FileSink::Close(int fd) { return ::close(fd); }
+int FileSink::Rename(const std::filesystem::path& from, const std::filesystem::path& to) {
+  return ::rename(from.c_str(), to.c_str());
+}
 
 void FileSink::Replace(const std::filesystem::path& target, std::span<const uint8_t> bytes) {
   std::filesystem::path temporary = target;
   temporary += ".tmp";
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // A stale temporary (or a link planted there) goes first; the new one is
+  // created exclusively, so nothing at that name is ever written through.
+  if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) Throw("cannot remove the stale", temporary);
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) Throw("cannot create", temporary);
   auto fail = [&](const char* what) {
     const int error = errno;
@@ -39,12 +47,14 @@ void FileSink::Replace(const std::filesystem::path& target, std::span<const uint
     }
     done += static_cast<size_t>(n);
   }
-  if (::fsync(fd) != 0) fail("cannot flush");
-  if (::close(fd) != 0) {
+  if (Flush(fd) != 0) fail("cannot flush");
+  if (Close(fd) != 0) {
+    const int error = errno;
     ::unlink(temporary.c_str());
+    errno = error;
     Throw("cannot close", temporary);
   }
-  if (::rename(temporary.c_str(), target.c_str()) != 0) {
+  if (Rename(temporary, target) != 0) {
     const int error = errno;
     ::unlink(temporary.c_str());
     errno = error;

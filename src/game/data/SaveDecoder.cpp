@@ -1,7 +1,9 @@
 // Builds the records from a read graph, checking every class, member and value
 // against the closed set of save types. Each record, map, list and array is
 // taken once: a file that shares one between places is refused, so that a
-// small file cannot expand into a huge graph.
+// small file cannot expand into a huge graph. A text may be shared (a .NET
+// writer shares equal strings), but all copies together are bounded by a
+// small multiple of the file's size.
 #include <array>
 #include <vector>
 
@@ -22,7 +24,7 @@ constexpr size_t kMaxMembers = 12;
 
 class Decoder {
  public:
-  explicit Decoder(const Graph& g) : g_(g), taken_(g.objects.size()) {
+  Decoder(const Graph& g, size_t streamSize) : g_(g), taken_(g.objects.size()), textLeft_(4 * streamSize + 65536) {
     for (const nrbf::ClassInfo& info : g.classes) {
       const ESaveType type = SaveTypeOf(info.name);
       if (type == ESaveType::Unknown) throw FormatError("class '" + info.name + "' is not a save record");
@@ -81,12 +83,14 @@ class Decoder {
     if (Member(at).IsNull()) return std::nullopt;
     return Single(at);
   }
-  std::optional<std::string> Text(const At& at) const { return TextOf(Member(at), at); }
-  std::optional<std::string> TextOf(const Value& v, const At& at) const {
+  std::optional<std::string> Text(const At& at) { return TextOf(Member(at), at); }
+  std::optional<std::string> TextOf(const Value& v, const At& at) {
     if (v.IsNull()) return std::nullopt;
     if (v.kind != Value::EKind::Reference) Fail(at, "expected a text");
     const Object& o = g_.Get(v.objectId);
     if (o.kind != Object::EKind::String) Fail(at, "expected a text");
+    if (o.text.size() > textLeft_) Fail(at, "the texts shared by this file expand far beyond its size");
+    textLeft_ -= o.text.size();
     return o.text;
   }
 
@@ -233,13 +237,14 @@ class Decoder {
   std::vector<ESaveType> types_;
   std::vector<std::array<int8_t, kMaxMembers>> members_;
   std::vector<bool> taken_;
+  size_t textLeft_;  // bytes of text the copies may still take
 };
 
 }  // namespace
 
 SaveRoot DecodeSave(std::span<const uint8_t> bytes) {
   const Graph graph = nrbf::ReadStream(bytes, AcceptSaveType);
-  return Decoder(graph).Root();
+  return Decoder(graph, bytes.size()).Root();
 }
 
 GameData DecodeGameData(std::span<const uint8_t> bytes) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "AnimTestKit.h"
 #include "engine/core/Log.h"
 
@@ -96,6 +98,29 @@ TEST_F(AnimationTest, PlayDoesNotRewindAPlayingClipAndStopsTheOthersAtOnce) {
   anim.Play("idle");  // stopped before, so it starts over
   EXPECT_EQ(anim.State("idle")->Time(), 0);
   EXPECT_FALSE(anim.IsPlaying("run"));
+}
+
+// Units ask for their clip every step; only a request that changes what
+// plays poses again. A pose set by hand shows whether the player posed.
+TEST_F(AnimationTest, AskingAgainForWhatPlaysPosesNothingAgain) {
+  auto posesAgain = [&](auto&& request) {
+    rig.arm.GetTransform().SetLocalEulerAngles({90, 0, 0});
+    request();
+    anim.PoseIfChanged();
+    return std::abs(ArmAngle(rig) - 90) > 1e-3f;
+  };
+  anim.Play("run");
+  Frames(e, 3);
+  anim.CrossFade("idle", 0.5f);
+  Frames(e, 3);
+  EXPECT_FALSE(posesAgain([&] { anim.CrossFade("idle", 0.5f); }));
+  EXPECT_TRUE(posesAgain([&] { anim.CrossFade("idle", 0.25f); }));
+  Frames(e, 60);  // run has faded out
+  ASSERT_FALSE(anim.IsPlaying("run"));
+  EXPECT_TRUE(posesAgain([&] { anim.Play("idle"); }));  // the fade's rate is reset
+  EXPECT_FALSE(posesAgain([&] { anim.Play("idle"); }));
+  EXPECT_TRUE(posesAgain([&] { anim.Play("run"); }));
+  EXPECT_FALSE(posesAgain([&] { anim.Play("run"); }));
 }
 
 TEST_F(AnimationTest, CrossFadeKeepsTheFadingClipPlayingUntilItsWeightIsGone) {

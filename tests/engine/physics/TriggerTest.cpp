@@ -43,6 +43,26 @@ TEST(TriggerTest, WeaponOnAChildSweptByItsParentsRotationReportsEnterAndLeave) {
   EXPECT_EQ(owner.GameObject().GetComponent<TriggerLog>(), nullptr);
 }
 
+// A unit's hit volume always touches its own capsule; that pair is never
+// tested or reported, while the same volume still meets other units.
+TEST(TriggerTest, VolumesInAControllersHierarchyNeverPairWithItsCapsule) {
+  Engine engine;
+  CharacterController& owner = AddController(engine, "Owner", {0, 1, 0});
+  SceneObject& hand = engine.CreateObject("Hand", &owner.GameObject());
+  SceneObject& weapon = engine.CreateObject("Weapon", &hand);
+  weapon.GetTransform().SetLocalPosition({0.5f, 0, 0});
+  auto& blade = weapon.AddComponent<BoxCollider>();
+  blade.size = {1.2f, 0.2f, 0.2f};
+  blade.isTrigger = true;
+  auto& weaponLog = weapon.AddComponent<TriggerLog>();
+  auto& ownerLog = owner.GameObject().AddComponent<TriggerLog>();
+  auto& otherLog = AddController(engine, "Other", {1.6f, 1, 0}).GameObject().AddComponent<TriggerLog>();
+  Step(engine, 3);
+  EXPECT_EQ(*weaponLog.events, (Events{"enter Other"}));
+  EXPECT_EQ(*otherLog.events, (Events{"enter Weapon"}));
+  EXPECT_TRUE(ownerLog.events->empty());
+}
+
 struct ProjectileCase {
   const char* name;
   bool colliderOnChild;  // the collider on a child of the rigid body's object

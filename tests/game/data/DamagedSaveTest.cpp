@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "game/data/EUnitType.h"
 #include "game/data/SaveFormat.h"
 #include "game/data/SaveTypes.h"
 #include "nrbf/FormatError.h"
@@ -127,6 +128,57 @@ TEST(DamagedSaveTest, SharedRecordsAreRefused) {
     FAIL() << "accepted";
   } catch (const nrbf::FormatError& e) {
     EXPECT_NE(std::string(e.what()).find("referenced a second time"), std::string::npos) << e.what();
+  }
+}
+
+// A room of `units` dwarves whose cube names are all one string object, as a
+// .NET writer may share equal strings.
+std::string SharedText(size_t units, const std::string& text) {
+  GameData g;
+  g.dicSlot->Add("Slot1", Slot{});
+  RoomData room;
+  for (size_t i = 0; i < units; ++i) room.listUnitData->Add(samples::Unit(float(i), EUnitType::Dwarf, 0, 40.f, text));
+  g.dicSlot->Find("Slot1")->dicRoomData->Add("Room", std::move(room));
+  const std::string bytes = EncodeSave(g);
+  // Every BinaryObjectString of the text after the first becomes a reference to the first.
+  std::string prefix;
+  for (size_t n = text.size(); n >= 0x80; n >>= 7) prefix += char(0x80 | (n & 0x7F));
+  prefix += char(text.size() >> (7 * prefix.size()));
+  const std::string tail = prefix + text;
+  std::string out;
+  std::string firstId;
+  size_t at = 0;
+  for (size_t hit = bytes.find(tail); hit != std::string::npos; hit = bytes.find(tail, at)) {
+    const size_t record = hit - 5;
+    if (bytes[record] != '\x06') {
+      ADD_FAILURE() << "no string record at " << record;
+      return bytes;
+    }
+    if (firstId.empty()) {
+      firstId = bytes.substr(record + 1, 4);
+      out += bytes.substr(at, hit + tail.size() - at);
+    } else {
+      out += bytes.substr(at, record - at) + "\x09" + firstId;
+    }
+    at = hit + tail.size();
+  }
+  return out + bytes.substr(at);
+}
+
+TEST(DamagedSaveTest, SharedTextsAreBoundedByTheFileSize) {
+  // Short shared texts read whole, each place with its own copy.
+  const GameData read = DecodeGameData(AsBytes(SharedText(2000, "dwarves!")));
+  const auto& units = *read.dicSlot->Find("Slot1")->dicRoomData->Find("Room")->listUnitData;
+  ASSERT_EQ(units.Count(), 2000);
+  EXPECT_EQ(units[1999].cubeMissionName, "dwarves!");
+  // A long one referenced from every unit would expand a small file far beyond its size.
+  const std::string bytes = SharedText(2000, std::string(1000, 'S'));
+  EXPECT_LT(bytes.size(), 200000u);
+  try {
+    DecodeSave(AsBytes(bytes));
+    FAIL() << "accepted";
+  } catch (const nrbf::FormatError& e) {
+    EXPECT_NE(std::string(e.what()).find("expand far beyond its size"), std::string::npos) << e.what();
   }
 }
 

@@ -1,6 +1,9 @@
 // The save and ads files as the game controller uses them.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -191,6 +194,120 @@ TEST(SaveFilesTest, SaveIntoAMissingFolderFails) {
   SaveFiles files(dir / "missing");
   EXPECT_THROW(files.Save(GameData{}), std::system_error);
   EXPECT_THROW(files.SaveAds(AdsData{}), std::system_error);
+}
+
+// What can sit at the save path besides a save; each is refused at once with
+// one error, taken for no slots, and kept aside by the next save.
+struct OddFile {
+  const char* name;
+  std::function<void(const std::filesystem::path& path)> make;
+};
+
+class OddFileTest : public ::testing::TestWithParam<OddFile> {};
+
+TEST_P(OddFileTest, IsRefusedLoggedAndKeptAside) {
+  TempDir dir;
+  SaveFiles files(dir.Path());
+  GetParam().make(files.SavePath());
+  GameData g = samples::Rich();
+  engine::LogCapture log;
+  const auto start = std::chrono::steady_clock::now();
+  files.Load(g);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "read no further than a save can be long";
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+  EXPECT_TRUE(log.Contains("edxy.dat"));
+  EXPECT_EQ(SlotNames(g), SlotNames(samples::Rich())) << "a refused file changes nothing in memory";
+  files.Save(g);
+  std::error_code ec;
+  EXPECT_NE(std::filesystem::symlink_status(files.UnreadablePath(), ec).type(), std::filesystem::file_type::not_found);
+  GameData read;
+  files.Load(read);
+  EXPECT_EQ(SlotNames(read), SlotNames(samples::Rich()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SaveFiles, OddFileTest,
+    ::testing::Values(
+        OddFile{"Fifo", [](const auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+        OddFile{"LinkToDevZero", [](const auto& p) { std::filesystem::create_symlink("/dev/zero", p); }},
+        OddFile{"HugeFile",
+                [](const auto& p) {
+                  WriteText(p, EncodeSave(samples::Rich()));
+                  std::filesystem::resize_file(p, std::uintmax_t(2) << 30);  // sparse: costs no disk
+                }},
+        OddFile{"Folder", [](const auto& p) { std::filesystem::create_directory(p); }},
+        OddFile{"DanglingLink", [](const auto& p) { std::filesystem::create_symlink("nowhere.dat", p); }},
+        OddFile{"LinkLoop", [](const auto& p) { std::filesystem::create_symlink(p.filename(), p); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Notes every system call of a replace; the one named `failing` fails.
+class WatchedSink : public FileSink {
+ public:
+  explicit WatchedSink(std::string failing = "") : failing_(std::move(failing)) {}
+  std::vector<std::string> calls;
+
+ protected:
+  ssize_t WriteSome(int fd, const uint8_t* data, size_t length, size_t offset) override {
+    if (calls.empty() || calls.back() != "write") calls.push_back("write");
+    return Fails("write") ? -1 : FileSink::WriteSome(fd, data, length, offset);
+  }
+  int Flush(int fd) override {
+    calls.push_back("flush");
+    return Fails("flush") ? -1 : FileSink::Flush(fd);
+  }
+  int Close(int fd) override {
+    calls.push_back("close");
+    if (Fails("close")) {
+      FileSink::Close(fd);
+      errno = EIO;
+      return -1;
+    }
+    return FileSink::Close(fd);
+  }
+  int Rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
+    calls.push_back("rename");
+    return Fails("rename") ? -1 : FileSink::Rename(from, to);
+  }
+
+ private:
+  bool Fails(const std::string& call) {
+    if (call != failing_) return false;
+    errno = EIO;
+    return true;
+  }
+  std::string failing_;
+};
+
+TEST(SaveFilesTest, SaveIsFlushedBeforeItReplacesTheOldFile) {
+  TempDir dir;
+  auto watched = std::make_shared<WatchedSink>();
+  SaveFiles(dir.Path(), watched).Save(samples::Rich());
+  EXPECT_EQ(watched->calls, (std::vector<std::string>{"write", "flush", "close", "rename"}));
+  const std::string before = ReadText(dir / "edxy.dat");
+  GameData next;
+  next.dicSlot->Add("Slot1", Slot{});
+  for (const char* step : {"write", "flush", "close", "rename"}) {
+    auto failing = std::make_shared<WatchedSink>(step);
+    EXPECT_THROW(SaveFiles(dir.Path(), failing).Save(next), std::system_error) << step;
+    EXPECT_EQ(ReadText(dir / "edxy.dat"), before) << "a failed " << step << " leaves the old file";
+    EXPECT_FALSE(std::filesystem::exists(dir / "edxy.dat.tmp")) << step;
+  }
+}
+
+TEST(SaveFilesTest, SaveNeverWritesThroughALinkAtTheTemporaryName) {
+  TempDir dir;
+  WriteText(dir / "victim", "keep me");
+  std::filesystem::create_symlink(dir / "victim", dir / "edxy.dat.tmp");
+  SaveFiles files(dir.Path());
+  files.Save(samples::Rich());
+  EXPECT_EQ(ReadText(dir / "victim"), "keep me");
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(files.SavePath())));
+  EXPECT_EQ(ReadText(files.SavePath()), EncodeSave(samples::Rich()));
+  // A stale temporary file of a crashed save is no obstacle either.
+  WriteText(dir / "edxy.dat.tmp", "stale");
+  files.Save(GameData{});
+  EXPECT_EQ(ReadText(files.SavePath()), EncodeSave(GameData{}));
+  EXPECT_FALSE(std::filesystem::exists(dir / "edxy.dat.tmp"));
 }
 
 }  // namespace

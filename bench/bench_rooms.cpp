@@ -1,0 +1,84 @@
+// One door passage with a large slot (20 rooms of 100 units each): the whole
+// passage (record and destroy the room left, create the next room's units,
+// write the save) against the save write alone, timed interleaved on the
+// main scene with the game's own prefabs.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "game/data/SaveFiles.h"
+#include "../tests/game/world/Castle.h"
+
+namespace {
+
+using namespace hammerhold;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kUnits = 100;
+constexpr int kRooms = 20;
+constexpr int kRounds = 21;
+
+// A room's worth of the kinds the factory makes, spread over its floor.
+RoomData Crowd(float x0) {
+  RoomData room;
+  const std::pair<EUnitType, int32_t> kinds[] = {{EUnitType::MyPlayer, 2}, {EUnitType::MyPlayer, 3}, {EUnitType::MyPlayer, 4},
+                                                 {EUnitType::Dwarf, 0},    {EUnitType::Monster, 0},  {EUnitType::Monster, 1}};
+  for (int i = 0; i < kUnits; ++i) {
+    UnitData u;
+    u.x = x0 - 45 + 9.0f * static_cast<float>(i % 10);
+    u.y = 0.05f;
+    u.z = 40 + 9.0f * static_cast<float>(i / 10);
+    u.rw = 1;
+    u.unitType = static_cast<int32_t>(kinds[i % 6].first);
+    u.orginalType = kinds[i % 6].second;
+    u.energy = 20.0f + static_cast<float>(i % 80);
+    if (u.unitType == static_cast<int32_t>(EUnitType::Dwarf)) u.cubeMissionName = "";
+    room.listUnitData->Add(u);
+  }
+  return room;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+
+}  // namespace
+
+int main() {
+  hammerhold::testing::TempDir dir;
+  hammerhold::testing::Castle castle(dir.Path());
+  CanvasUI& canvas = *castle.canvas;
+  castle.NewGame();
+  castle.Walk(castle.mainToB);
+  // The slot: RoomB and RoomC crowded, and the rest of 20 rooms as records.
+  Slot& slot = *canvas.gameData->dicSlot->Find("Slot1");
+  for (int r = 0; r < kRooms - 3; ++r) slot.dicRoomData->Set("Hall" + std::to_string(r), Crowd(0));
+  slot.dicRoomData->Set("RoomC", Crowd(2000));
+  const RoomData here = Crowd(1000);
+  for (const UnitData& u : *here.listUnitData) canvas.CreateUnitData(u);
+  castle.Step();
+
+  std::vector<double> walks, saves;
+  Door* doors[] = {castle.bToC, castle.cToB};
+  for (int round = 0; round < kRounds; ++round) {
+    const auto a = Clock::now();
+    canvas.OpenDoor(*doors[round % 2]);
+    const auto b = Clock::now();
+    castle.Step();  // the units left go at the end of the frame, the new ones start
+    const auto c = Clock::now();
+    canvas.saveFiles->Save(*canvas.gameData);
+    const auto d = Clock::now();
+    walks.push_back(Micros(b - a));
+    saves.push_back(Micros(d - c));
+  }
+  const int units = static_cast<int>(canvas.listBasePlayer.Count() + canvas.listMonsters.Count()) - 1;
+  std::printf("room: %d units, slot: %d rooms, save: %ju bytes\n", units, slot.dicRoomData->Count(),
+              static_cast<uintmax_t>(std::filesystem::file_size(dir / "edxy.dat")));
+  std::printf("door walk: %.0f us, save write: %.0f us (medians of %d, interleaved)\n", Median(walks), Median(saves), kRounds);
+  std::printf("ratio: door_walk_vs_save_write %.3f\n", Median(walks) / Median(saves));
+  return units == kUnits ? 0 : 1;
+}
