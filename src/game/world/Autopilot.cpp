@@ -25,6 +25,7 @@ constexpr float kSwordReach = 2.2f;
 constexpr float kSwingInterval = 0.45f;  // a little longer than the swing clip's start
 constexpr double kStuckAfter = 1.5;      // seconds without making half a unit of way
 constexpr double kSidestepFor = 0.8;
+constexpr int kTapFinger = 13;
 
 float FlatDistance(engine::Vec3 a, engine::Vec3 b) { return glm::length(engine::Vec2(a.x - b.x, a.z - b.z)); }
 
@@ -62,15 +63,17 @@ Player* Autopilot::Hero() const {
   return ui ? ui->player.Get() : nullptr;
 }
 
-void Autopilot::Touch(Finger& finger, engine::RectTransform* area, engine::Vec2 fraction, bool dragToStart) {
+// A finger goes down at the area's centre, well inside it, and drags to the
+// point, which may lie on the area's edge (the controls' full input).
+void Autopilot::Touch(Finger& finger, engine::RectTransform* area, engine::Vec2 fraction) {
   if (!area || !area->ScreenPosition()) return;
   const engine::Vec2 half = area->Size() * 0.5f * area->GetCanvas()->ScaleFactor();
   const engine::Vec2 point = *area->ScreenPosition() + fraction * half;
   auto& events = engine_.System<engine::EventSystem>();
   if (!finger.down) {
-    events.PointerDown(finger.id, dragToStart ? *area->ScreenPosition() : point);
+    events.PointerDown(finger.id, *area->ScreenPosition());
     finger.down = true;
-    if (dragToStart) events.PointerMove(finger.id, point);
+    events.PointerMove(finger.id, point);
   } else if (point != finger.at) {
     events.PointerMove(finger.id, point);
   }
@@ -86,7 +89,6 @@ void Autopilot::Lift(Finger& finger) {
 void Autopilot::Release() {
   Lift(walk_);
   Lift(turn_);
-  Lift(tap_);
 }
 
 void Autopilot::GoTo(const engine::SceneObject& target, float within) {
@@ -104,13 +106,13 @@ void Autopilot::Head(engine::Vec3 point, bool slowNear) {
   // The stick turns at most 67.5 degrees a second; ease off near the heading.
   const float turn = std::clamp(angle / 25.0f, -1.0f, 1.0f);
   if (std::abs(turn) < 0.02f) Lift(turn_);
-  else Touch(turn_, AreaOf(FirstActive<JosytickUI>(engine_)), engine::Vec2(turn, 0), true);
+  else Touch(turn_, AreaOf(FirstActive<JosytickUI>(engine_)), engine::Vec2(turn, 0));
   float forward = std::abs(angle) < 70 ? std::cos(glm::radians(angle)) : 0.0f;
   if (slowNear) forward *= std::clamp(FlatDistance(t.Position(), point) / 2.0f, 0.2f, 1.0f);
   float side = 0;
   if (engine_.time.Elapsed() < sidestepUntil_) side = sidestep_, forward = std::max(forward, 0.3f);
   if (forward <= 0 && side == 0) Lift(walk_);
-  else Touch(walk_, AreaOf(FirstActive<PlayerMove>(engine_)), engine::Vec2(side, forward), false);
+  else Touch(walk_, AreaOf(FirstActive<PlayerMove>(engine_)), engine::Vec2(side, forward));
 }
 
 void Autopilot::CheckStuck(engine::Vec3 at) {
@@ -178,14 +180,11 @@ bool Autopilot::Fight(float range) {
     Lift(walk_);
     const float angle = AngleTo(hero->GetTransform(), foe);
     if (std::abs(angle) > 8) Touch(turn_, AreaOf(FirstActive<JosytickUI>(engine_)),
-                                  engine::Vec2(std::clamp(angle / 25.0f, -1.0f, 1.0f), 0), true);
+                                  engine::Vec2(std::clamp(angle / 25.0f, -1.0f, 1.0f), 0));
     else Lift(turn_);
   }
-  // Tap the sword button: down one frame, up the next.
   swingCooldown_ -= engine_.time.DeltaTime();
-  if (tap_.down) {
-    Lift(tap_);
-  } else if (best <= kSwordReach && swingCooldown_ <= 0 && ui->btSword) {
+  if (best <= kSwordReach && swingCooldown_ <= 0 && ui->btSword) {
     swingCooldown_ = kSwingInterval;
     Tap(ui->btSword->GameObject());
   }
@@ -196,11 +195,11 @@ bool Autopilot::Tap(const engine::SceneObject& button) {
   if (!button.ActiveInHierarchy()) return false;
   auto* rect = button.GetComponent<engine::RectTransform>();
   if (!rect || !rect->ScreenRect()) return false;
-  Lift(tap_);
+  // Down and up in one frame: a quick tap.
   const engine::Vec2 centre = rect->ScreenRect()->Center();
   auto& events = engine_.System<engine::EventSystem>();
-  events.PointerDown(tap_.id, centre);
-  events.PointerUp(tap_.id, centre);
+  events.PointerDown(kTapFinger, centre);
+  events.PointerUp(kTapFinger, centre);
   return true;
 }
 

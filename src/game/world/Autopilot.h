@@ -53,14 +53,14 @@ class Autopilot {
     engine::Vec2 at{0, 0};
   };
   // Puts a finger on an area at a point given as a fraction of its half size.
-  void Touch(Finger& finger, engine::RectTransform* area, engine::Vec2 fraction, bool dragToStart);
+  void Touch(Finger& finger, engine::RectTransform* area, engine::Vec2 fraction);
   void Lift(Finger& finger);
   // Walks and turns towards a point; the hero's own forward and right.
   void Head(engine::Vec3 point, bool slowNear);
   void CheckStuck(engine::Vec3 at);
 
   engine::Engine& engine_;
-  Finger walk_{11}, turn_{12}, tap_{13};
+  Finger walk_{11}, turn_{12};
   engine::Ref<engine::SceneObject> target_;
   float within_ = 1.5f;
   std::vector<engine::Vec3> path_;
