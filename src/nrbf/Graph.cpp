@@ -1,7 +1,6 @@
 #include "nrbf/Graph.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "nrbf/FormatError.h"
 
@@ -12,13 +11,6 @@ int ClassInfo::MemberIndex(std::string_view member) const {
     if (memberNames[i] == member) return static_cast<int>(i);
   }
   return -1;
-}
-
-float Value::AsSingle() const {
-  const auto raw = static_cast<uint32_t>(bits);
-  float f;
-  std::memcpy(&f, &raw, sizeof f);
-  return f;
 }
 
 const Object* Graph::Find(int32_t id) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -38,7 +39,7 @@ struct Value {
   static Value Reference(int32_t id) { return {0, id, EKind::Reference, EPrimitiveType::None}; }
   bool IsNull() const { return kind == EKind::Null; }
   int32_t AsInt32() const { return static_cast<int32_t>(static_cast<uint32_t>(bits)); }
-  float AsSingle() const;
+  float AsSingle() const { return std::bit_cast<float>(static_cast<uint32_t>(bits)); }
 };
 
 struct Object {

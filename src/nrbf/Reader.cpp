@@ -1,5 +1,7 @@
 #include "nrbf/Reader.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <string>
 
@@ -64,13 +66,10 @@ size_t PrimitiveSize(EPrimitiveType t) {
 
 class Parser {
  public:
-  Parser(std::span<const uint8_t> bytes, const TypeFilter& accept) : bytes_(bytes), accept_(accept) {}
+  Parser(std::span<const uint8_t> bytes, const TypeFilter& accept, Builder& builder)
+      : bytes_(bytes), accept_(accept), builder_(builder) {}
 
-  Graph Run() {
-    // Room for a typical stream's share of objects and members, so that the
-    // tables are not copied while they grow.
-    graph_.objects.reserve(bytes_.size() / 48);
-    graph_.values.reserve(bytes_.size() / 5);
+  StreamInfo Run() {
     ReadHeader();
     while (true) {
       if (stack_.empty()) {
@@ -87,26 +86,77 @@ class Parser {
       }
       Frame& f = stack_.back();
       if (f.next >= f.count) {
-        stack_.pop_back();
+        Complete();
         continue;
       }
       ReadNextValue();
     }
-    graph_.endOffset = pos_;
-    if (!graph_.Find(graph_.rootId)) Fail("the root object " + std::to_string(graph_.rootId) + " is missing");
+    info_.endOffset = pos_;
+    if (!ids_.Defined(info_.rootId)) Fail("the root object " + std::to_string(info_.rootId) + " is missing");
     for (const auto& [id, at] : references_) {
-      if (!graph_.Find(id)) FailAt(at, "reference to object " + std::to_string(id) + " which is never defined");
+      if (!ids_.Defined(id)) FailAt(at, "reference to object " + std::to_string(id) + " which is never defined");
     }
-    return std::move(graph_);
+    return std::move(info_);
   }
 
  private:
+  // An object being read: its members (or elements) wait on the scratch
+  // stacks from `base` up until it is complete.
   struct Frame {
-    size_t object;       // index into the graph's objects
+    int32_t id;
+    size_t offset;
     int32_t classIndex;  // -1 for arrays
     int32_t next;
     int32_t count;
+    size_t base;
+    uint32_t element;  // arrays: index into elementTypes_
   };
+
+  // Which ids are defined, and the class of those that are class objects. Ids
+  // from 1 up to the stream's size are looked up in a table, any other in a
+  // hash map.
+  class Ids {
+   public:
+    static constexpr int32_t kNone = -2;
+    explicit Ids(size_t streamSize) : limit_(streamSize) {}
+    bool Add(int32_t id, int32_t classIndex) {
+      if (id > 0 && static_cast<size_t>(id) <= limit_) {
+        if (dense_.size() <= static_cast<size_t>(id))
+          dense_.resize(std::min(limit_ + 1, std::max<size_t>(2 * static_cast<size_t>(id), 64)), kNone);
+        int32_t& slot = dense_[static_cast<size_t>(id)];
+        if (slot != kNone) return false;
+        slot = classIndex;
+        return true;
+      }
+      return sparse_.emplace(id, classIndex).second;
+    }
+    // The class index, -1 for a string or array, kNone when undefined.
+    int32_t Of(int32_t id) const {
+      if (id > 0 && static_cast<size_t>(id) < dense_.size()) return dense_[static_cast<size_t>(id)];
+      const auto it = sparse_.find(id);
+      return it == sparse_.end() ? kNone : it->second;
+    }
+    bool Defined(int32_t id) const { return Of(id) != kNone; }
+
+   private:
+    size_t limit_;
+    std::vector<int32_t> dense_;
+    std::unordered_map<int32_t, int32_t> sparse_;
+  };
+
+  void Complete() {
+    Frame& f = stack_.back();
+    if (f.classIndex >= 0) {
+      builder_.Class(f.id, f.offset, f.classIndex, std::span<const Value>(members_).subspan(f.base, static_cast<size_t>(f.count)));
+      members_.resize(f.base);
+    } else {
+      builder_.Array(f.id, f.offset, f.count, elementTypes_[f.element],
+                     std::span<const std::pair<int32_t, Value>>(elements_).subspan(f.base));
+      elements_.resize(f.base);
+      elementTypes_.pop_back();
+    }
+    stack_.pop_back();
+  }
 
   [[noreturn]] void FailAt(size_t at, const std::string& what) const {
     throw FormatError("offset " + std::to_string(at) + ": " + what);
@@ -124,7 +174,11 @@ class Parser {
   uint64_t Le(size_t n) {
     Need(n);
     uint64_t v = 0;
-    for (size_t i = 0; i < n; ++i) v |= static_cast<uint64_t>(bytes_[pos_ + i]) << (8 * i);
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(&v, bytes_.data() + pos_, n);
+    } else {
+      for (size_t i = 0; i < n; ++i) v |= static_cast<uint64_t>(bytes_[pos_ + i]) << (8 * i);
+    }
     pos_ += n;
     return v;
   }
@@ -167,7 +221,7 @@ class Parser {
   void ReadHeader() {
     if (bytes_.empty()) Fail("the stream is empty");
     if (U8() != static_cast<uint8_t>(ERecordType::SerializedStreamHeader)) FailAt(0, "not a serialization stream header");
-    graph_.rootId = I32();
+    info_.rootId = I32();
     I32();  // header id
     const int32_t major = I32();
     const int32_t minor = I32();
@@ -178,7 +232,7 @@ class Parser {
     const size_t at = pos_;
     const int32_t id = I32();
     std::string name = String();
-    if (!graph_.libraries.emplace(id, std::move(name)).second) FailAt(at, "library " + std::to_string(id) + " defined twice");
+    if (!info_.libraries.emplace(id, std::move(name)).second) FailAt(at, "library " + std::to_string(id) + " defined twice");
   }
 
   EPrimitiveType PrimitiveTypeByte() {
@@ -233,16 +287,12 @@ class Parser {
   int32_t LibraryRef() {
     const size_t at = pos_;
     const int32_t id = I32();
-    if (!graph_.libraries.contains(id)) FailAt(at, "library " + std::to_string(id) + " is not defined");
+    if (!info_.libraries.contains(id)) FailAt(at, "library " + std::to_string(id) + " is not defined");
     return id;
   }
 
-  Object& Define(int32_t id, Object::EKind kind, size_t at) {
-    Object* o = graph_.Add(id, bytes_.size());
-    if (!o) FailAt(at, "object " + std::to_string(id) + " defined twice");
-    o->kind = kind;
-    o->offset = at;
-    return *o;
+  void Define(int32_t id, int32_t classIndex, size_t at) {
+    if (!ids_.Add(id, classIndex)) FailAt(at, "object " + std::to_string(id) + " defined twice");
   }
 
   // A class record: metadata (new or by id), then its members follow.
@@ -252,11 +302,8 @@ class Parser {
     if (type == ERecordType::ClassWithId) {
       const size_t metaAt = pos_;
       const int32_t metadataId = I32();
-      const Object* holder = graph_.Find(metadataId);
-      if (!holder || holder->kind != Object::EKind::Class) {
-        FailAt(metaAt, "class metadata of object " + std::to_string(metadataId) + " is unknown");
-      }
-      classIndex = holder->classIndex;
+      classIndex = ids_.Of(metadataId);
+      if (classIndex < 0) FailAt(metaAt, "class metadata of object " + std::to_string(metadataId) + " is unknown");
     } else {
       ClassInfo info;
       info.name = TypeName();
@@ -273,17 +320,20 @@ class Parser {
         for (int32_t i = 0; i < count; ++i) info.memberTypes.push_back(AdditionalInfo(kinds[static_cast<size_t>(i)], pos_));
       }
       if (type == ERecordType::ClassWithMembersAndTypes || type == ERecordType::ClassWithMembers) info.libraryId = LibraryRef();
-      classIndex = static_cast<int32_t>(graph_.classes.size());
-      graph_.classes.push_back(std::move(info));
+      classIndex = static_cast<int32_t>(info_.classes.size());
+      info_.classes.push_back(std::move(info));
+      builder_.ClassDeclared(info_.classes.back(), classIndex);
     }
-    const ClassInfo& info = graph_.classes[static_cast<size_t>(classIndex)];
+    const ClassInfo& info = info_.classes[static_cast<size_t>(classIndex)];
     const auto count = static_cast<int32_t>(info.memberNames.size());
     if (static_cast<size_t>(count) > Remaining()) FailAt(at, "members of object " + std::to_string(id) + " run past the end");
-    Object& object = Define(id, Object::EKind::Class, at);
-    object.classIndex = classIndex;
-    object.firstMember = static_cast<uint32_t>(graph_.values.size());
-    graph_.values.resize(graph_.values.size() + static_cast<size_t>(count));
-    if (count > 0) stack_.push_back({graph_.objects.size() - 1, classIndex, 0, count});
+    Define(id, classIndex, at);
+    if (count == 0) {
+      builder_.Class(id, at, classIndex, {});
+    } else {
+      stack_.push_back({id, at, classIndex, 0, count, members_.size(), 0});
+      members_.resize(members_.size() + static_cast<size_t>(count));
+    }
     return Value::Reference(id);
   }
 
@@ -313,10 +363,13 @@ class Parser {
         static_cast<uint64_t>(length) * PrimitiveSize(element.primitive) > Remaining()) {
       FailAt(at, "array of " + std::to_string(length) + " primitives runs past the end");
     }
-    Object& object = Define(id, Object::EKind::Array, at);
-    object.length = length;
-    object.elementType = std::move(element);
-    if (length > 0) stack_.push_back({graph_.objects.size() - 1, -1, 0, length});
+    Define(id, -1, at);
+    if (length == 0) {
+      builder_.Array(id, at, 0, element, {});
+    } else {
+      stack_.push_back({id, at, -1, 0, length, elements_.size(), static_cast<uint32_t>(elementTypes_.size())});
+      elementTypes_.push_back(std::move(element));
+    }
     return Value::Reference(id);
   }
 
@@ -335,7 +388,8 @@ class Parser {
       case ERecordType::BinaryObjectString: {
         const int32_t id = I32();
         std::string text = String();
-        Define(id, Object::EKind::String, at).text = std::move(text);
+        Define(id, -1, at);
+        builder_.String(id, at, std::move(text));
         return Value::Reference(id);
       }
       case ERecordType::SerializedStreamHeader:
@@ -350,14 +404,27 @@ class Parser {
     const size_t frameIndex = stack_.size() - 1;
     Frame& f = stack_[frameIndex];
     const bool isArray = f.classIndex < 0;
-    const ClassInfo* info = isArray ? nullptr : &graph_.classes[static_cast<size_t>(f.classIndex)];
-    const MemberType* declared = isArray ? &graph_.objects[f.object].elementType
-                                         : (info->hasTypes ? &info->memberTypes[static_cast<size_t>(f.next)] : nullptr);
-    const int32_t index = f.next++;
+    const ClassInfo* info = isArray ? nullptr : &info_.classes[static_cast<size_t>(f.classIndex)];
+    const MemberType* declared = isArray ? &elementTypes_[f.element] : (info->hasTypes ? &info->memberTypes[static_cast<size_t>(f.next)] : nullptr);
     if (declared && declared->binaryType == EBinaryType::Primitive) {
-      Store(f, index, Primitive(declared->primitive));
+      if (isArray) {
+        Store(f, f.next++, Primitive(declared->primitive));
+        return;
+      }
+      // A run of declared primitives, as most of a record is, in one go.
+      const MemberType* types = info->memberTypes.data();
+      Value* out = members_.data() + f.base;
+      do {
+        const EPrimitiveType t = types[f.next].primitive;
+        if (t == EPrimitiveType::Single || t == EPrimitiveType::Int32) {
+          out[f.next] = {Le(4), 0, Value::EKind::Primitive, t};
+        } else {
+          out[f.next] = Primitive(t);
+        }
+      } while (++f.next < f.count && types[f.next].binaryType == EBinaryType::Primitive);
       return;
     }
+    const int32_t index = f.next++;
     while (true) {
       const size_t at = pos_;
       const auto type = static_cast<ERecordType>(U8());
@@ -384,36 +451,95 @@ class Parser {
           return;
         }
         default: {
-          // May push a frame: store through the index, not the reference.
-          const size_t owner = f.object;
+          // May push a frame, whose scratch begins above this element's: the
+          // element's place is taken first and filled through its index.
+          size_t place = 0;
+          if (isArray) {
+            place = elements_.size();
+            elements_.emplace_back(index, Value{});
+          }
           const Value v = ReadObjectRecord(type, at);
-          Store(owner, isArray, index, v);
+          if (isArray) {
+            elements_[place].second = v;
+          } else {
+            members_[stack_[frameIndex].base + static_cast<size_t>(index)] = v;
+          }
           return;
         }
       }
     }
   }
 
-  void Store(size_t owner, bool isArray, int32_t index, const Value& v) {
-    Object& o = graph_.objects[owner];
-    if (isArray) {
-      o.elements.emplace_back(index, v);
+  void Store(Frame& f, int32_t index, const Value& v) {
+    if (f.classIndex < 0) {
+      elements_.emplace_back(index, v);
     } else {
-      graph_.values[o.firstMember + static_cast<size_t>(index)] = v;
+      members_[f.base + static_cast<size_t>(index)] = v;
     }
   }
-  void Store(Frame& f, int32_t index, const Value& v) { Store(f.object, f.classIndex < 0, index, v); }
 
   std::span<const uint8_t> bytes_;
   const TypeFilter& accept_;
+  Builder& builder_;
   size_t pos_ = 0;
-  Graph graph_;
+  StreamInfo info_;
+  Ids ids_{bytes_.size()};
   std::vector<Frame> stack_;
+  std::vector<Value> members_;                      // of the class objects being read
+  std::vector<std::pair<int32_t, Value>> elements_;  // of the arrays being read
+  std::vector<MemberType> elementTypes_;             // of the arrays being read
   std::vector<std::pair<int32_t, size_t>> references_;
+};
+
+// Keeps every object as it comes.
+class GraphBuilder final : public Builder {
+ public:
+  GraphBuilder(Graph& graph, size_t streamSize) : graph_(graph), streamSize_(streamSize) {}
+  void ClassDeclared(const ClassInfo&, int32_t) override {}
+  void String(int32_t id, size_t offset, std::string&& text) override {
+    Object& o = Add(id, Object::EKind::String, offset);
+    o.text = std::move(text);
+  }
+  void Class(int32_t id, size_t offset, int32_t classIndex, std::span<const Value> members) override {
+    Object& o = Add(id, Object::EKind::Class, offset);
+    o.classIndex = classIndex;
+    o.firstMember = static_cast<uint32_t>(graph_.values.size());
+    graph_.values.insert(graph_.values.end(), members.begin(), members.end());
+  }
+  void Array(int32_t id, size_t offset, int32_t length, const MemberType& element,
+             std::span<const std::pair<int32_t, Value>> elements) override {
+    Object& o = Add(id, Object::EKind::Array, offset);
+    o.length = length;
+    o.elementType = element;
+    o.elements.assign(elements.begin(), elements.end());
+  }
+
+ private:
+  Object& Add(int32_t id, Object::EKind kind, size_t offset) {
+    Object* o = graph_.Add(id, streamSize_);  // the reader has refused ids defined twice
+    o->kind = kind;
+    o->offset = offset;
+    return *o;
+  }
+  Graph& graph_;
+  size_t streamSize_;
 };
 
 }  // namespace
 
-Graph ReadStream(std::span<const uint8_t> bytes, const TypeFilter& accept) { return Parser(bytes, accept).Run(); }
+StreamInfo ReadStream(std::span<const uint8_t> bytes, const TypeFilter& accept, Builder& builder) {
+  return Parser(bytes, accept, builder).Run();
+}
+
+Graph ReadStream(std::span<const uint8_t> bytes, const TypeFilter& accept) {
+  Graph graph;
+  GraphBuilder builder(graph, bytes.size());
+  StreamInfo info = ReadStream(bytes, accept, builder);
+  graph.rootId = info.rootId;
+  graph.classes = std::move(info.classes);
+  graph.libraries = std::move(info.libraries);
+  graph.endOffset = info.endOffset;
+  return graph;
+}
 
 }  // namespace nrbf

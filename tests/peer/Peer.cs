@@ -2,7 +2,8 @@
 // times the records. Commands run in order in one process:
 //   samples DIR           write rich.dat, ads.dat (each with its .txt) and large.dat
 //   describe IN OUT       read IN, write its description (or "error: ...") to OUT
-//   bench IN ROUNDS       read IN, then time writing and reading it
+//   serve IN              read IN, then answer "write" and "read" lines on standard
+//                         input with the time of one such run, until "quit"
 using System;
 using System.Diagnostics;
 using System.IO;
@@ -24,30 +25,29 @@ public static class Peer
         using (var f = File.OpenRead(path)) return new BinaryFormatter().Deserialize(f);
     }
 
-    static void Bench(string path, int rounds)
+    // One write or read a request, so that the caller can interleave its own.
+    static void Serve(string path)
     {
         var root = Read(path);
         var bytes = File.ReadAllBytes(path);
         var formatter = new BinaryFormatter();
         var buffer = new MemoryStream(bytes.Length * 2);
-        for (int i = 0; i < 3; i++)
+        string line;
+        while ((line = Console.ReadLine()) != null && line != "quit")
         {
-            buffer.SetLength(0);
-            formatter.Serialize(buffer, root);
-            formatter.Deserialize(new MemoryStream(bytes));
+            var clock = Stopwatch.StartNew();
+            if (line == "write")
+            {
+                buffer.SetLength(0);
+                formatter.Serialize(buffer, root);
+            }
+            else
+            {
+                formatter.Deserialize(new MemoryStream(bytes));
+            }
+            Console.WriteLine((clock.Elapsed.TotalMilliseconds * 1e6).ToString("F0"));
+            Console.Out.Flush();
         }
-        var clock = Stopwatch.StartNew();
-        for (int i = 0; i < rounds; i++)
-        {
-            buffer.SetLength(0);
-            formatter.Serialize(buffer, root);
-        }
-        double write = clock.Elapsed.TotalMilliseconds * 1e6 / rounds;
-        clock.Restart();
-        for (int i = 0; i < rounds; i++) formatter.Deserialize(new MemoryStream(bytes));
-        double read = clock.Elapsed.TotalMilliseconds * 1e6 / rounds;
-        Console.WriteLine("write_ns " + write.ToString("F0"));
-        Console.WriteLine("read_ns " + read.ToString("F0"));
     }
 
     public static int Main(string[] args)
@@ -70,9 +70,8 @@ public static class Peer
                     catch (Exception e) { text = "error: " + e.GetType().Name + ": " + e.Message + "\n"; }
                     File.WriteAllText(output, text, Utf8);
                     break;
-                case "bench":
-                    var file = args[++i];
-                    Bench(file, int.Parse(args[++i]));
+                case "serve":
+                    Serve(args[++i]);
                     break;
                 default:
                     Console.Error.WriteLine("peer: unknown command " + args[i]);

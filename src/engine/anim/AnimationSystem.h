@@ -6,7 +6,7 @@
 // objects are posed right then. So the fixed steps and Update of that frame
 // all read the frame's clip times, and physics sees the pose of the current
 // time. A Play, CrossFade or Stop made later in the frame is posed in the
-// next fixed step before physics (Order below physics' 0) or, failing that,
+// next fixed step before physics (its slot is below physics') or, failing that,
 // after Update; neither moves time on, so no frame counts twice however many
 // fixed steps it has. At time scale 0 nothing moves.
 #include <vector>
@@ -21,8 +21,7 @@ class AnimatedComponent;
 
 class AnimationSystem final : public EngineSystem {
  public:
-  static constexpr int kOrder = -100;
-  int Order() const override { return kOrder; }
+  SystemSlots Slots() const override { return slots::kAnimation; }
 
   void ProcessInput(Engine& engine) override;
   void FixedStep(Engine& engine, float fixedDeltaTime) override;

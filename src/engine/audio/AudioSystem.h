@@ -22,6 +22,7 @@ class AudioSource;
 class AudioSystem final : public EngineSystem {
  public:
   AudioSystem();
+  SystemSlots Slots() const override { return slots::kAudio; }
   void ProcessInput(Engine& engine) override;
 
   AudioClipLibrary& Library() { return library_; }

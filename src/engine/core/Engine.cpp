@@ -5,6 +5,7 @@
 #include <limits>
 #include <stdexcept>
 #include <unordered_set>
+#include <utility>
 
 #include "engine/core/FieldRegistry.h"
 #include "engine/core/Log.h"
@@ -26,20 +27,55 @@ void Guarded(const Component& c, const char* what, F&& f) {
 }
 
 constexpr double kStepEpsilon = 1e-9;
+// Keeps summed frame times from missing a wait or a timed destruction by a hair.
+constexpr double kDueTolerance = 1e-9;
+
+// Marks the engine busy with its own loops (a frame, clearing the scene) for
+// as long as they run, also when one throws. While it is busy, game code
+// that asks for a scene change waits for the end of the frame.
+class BusyScope {
+ public:
+  explicit BusyScope(bool& busy) : busy_(busy), was_(std::exchange(busy, true)) {}
+  ~BusyScope() { busy_ = was_; }
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+
+ private:
+  bool& busy_;
+  bool was_;
+};
 
 }  // namespace
 
 Engine::Engine(EngineSettings settings) : settings_(std::move(settings)) {}
 
-Engine::~Engine() { Clear(); }
+Engine::~Engine() {
+  const BusyScope busy(busy_);
+  DestroyAll();
+}
 
 void Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
-  auto at = std::upper_bound(systems_.begin(), systems_.end(), system->Order(),
-                             [](int order, const auto& s) { return order < s->Order(); });
-  systems_.insert(at, std::move(system));
+  const SystemSlots slots = system->Slots();
+  for (int p = 0; p < kPhaseCount; ++p) {
+    const auto phase = static_cast<EPhase>(p);
+    auto& list = phases_[p];
+    auto at = std::upper_bound(list.begin(), list.end(), slots.In(phase),
+                               [phase](int slot, EngineSystem* s) { return slot < s->Slots().In(phase); });
+    list.insert(at, system.get());
+  }
+  systems_.push_back(std::move(system));
+}
+
+template <class F>
+void Engine::RunPhase(EPhase phase, F&& call) {
+  // A copy: a system made during the phase (on first use) joins from the next one.
+  const std::vector<EngineSystem*> list = phases_[static_cast<size_t>(phase)];
+  for (EngineSystem* s : list) call(*s);
 }
 
 void Engine::Frame(double realSeconds) {
+  if (busy_) throw std::logic_error("Frame: called from inside a frame");
+  const BusyScope busy(busy_);
   ++time.frameCount_;
   time.unscaledDeltaTime_ = static_cast<float>(realSeconds);
   time.unscaledElapsed_ += realSeconds;
@@ -47,7 +83,7 @@ void Engine::Frame(double realSeconds) {
   time.deltaTime_ = static_cast<float>(scaled);
   time.elapsed_ += scaled;
 
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->ProcessInput(*this);
+  RunPhase(EPhase::Input, [&](EngineSystem& s) { s.ProcessInput(*this); });
 
   time.accumulator_ += scaled;
   while (time.accumulator_ + kStepEpsilon >= time.fixedDeltaTime_ && time.fixedDeltaTime_ > 0) {
@@ -58,23 +94,19 @@ void Engine::Frame(double realSeconds) {
   RunPendingStarts();
   ForEachLive(updated_, [](Component& c) { Guarded(c, "Update", [&] { c.Update(); }); });
   RunRoutines();
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->LateFrame(*this);
+  RunPhase(EPhase::LateFrame, [&](EngineSystem& s) { s.LateFrame(*this); });
 
   RunDestructions(false);
-  if (pendingScene_ >= 0) {
-    const int index = pendingScene_;
-    pendingScene_ = -1;
-    LoadScene(index);
-  }
+  ChangeScene();
 
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render(*this);
+  RunPhase(EPhase::Render, [&](EngineSystem& s) { s.Render(*this); });
 }
 
 void Engine::FixedStep() {
   time.inFixedStep_ = true;
   RunPendingStarts();
   ForEachLive(fixedUpdated_, [](Component& c) { Guarded(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(*this, time.fixedDeltaTime_);
+  RunPhase(EPhase::FixedStep, [&](EngineSystem& s) { s.FixedStep(*this, time.fixedDeltaTime_); });
   time.inFixedStep_ = false;
 }
 
@@ -190,18 +222,30 @@ void Engine::RunDestructions(bool everything) {
   };
   bool stillPending = false;
   for (auto& o : objects_) {
-    if (everything || (o->destroying_ && o->destroyAt_ <= time.elapsed_)) markTree(markTree, o.get());
-    else if (o->destroying_) stillPending = true;
+    if (everything || (o->destroying_ && o->destroyAt_ <= time.elapsed_ + kDueTolerance)) {
+      markTree(markTree, o.get());
+    } else if (o->destroying_) {
+      stillPending = true;
+    }
   }
   anyDestroying_ = stillPending;
   if (dying.empty()) return;
 
-  for (auto& o : objects_) {
-    if (!dying.count(o.get())) continue;
-    for (auto& c : o->components_)
+  // OnDestroy may make, destroy and re-parent objects and add components:
+  // walk copies and indices, never the live lists.
+  std::vector<SceneObject*> order;
+  for (auto& o : objects_)
+    if (dying.count(o.get())) order.push_back(o.get());
+  for (SceneObject* o : order)
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
       if (c->started_) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
-  }
-  // What OnDestroy asks to destroy has raised anyDestroying_ and waits for the next frame.
+    }
+  // What OnDestroy destroyed has raised anyDestroying_ and waits for the
+  // next frame; what it hung under a dying object goes with it now.
+  for (SceneObject* o : order)
+    for (SceneObject* child : o->children_)
+      if (!dying.count(child)) markTree(markTree, child);
   for (auto* o : dying) {
     if (o->parent_ && !dying.count(o->parent_)) {
       auto& sib = o->parent_->children_;
@@ -212,13 +256,7 @@ void Engine::RunDestructions(bool everything) {
   }
   for (auto* list : {&components_, &updated_, &fixedUpdated_, &pendingStart_})
     list->erase(std::remove_if(list->begin(), list->end(), [](Component* c) { return !c->IsAlive(); }), list->end());
-  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                 [](Routine::Handle h) {
-                                   if (h.promise().owner) return false;
-                                   h.destroy();
-                                   return true;
-                                 }),
-                  routines_.end());
+  SweepRoutines();
   // Children are deleted by nobody but this list; drop links first so no
   // destructor walks a freed parent.
   for (auto* o : dying) {
@@ -234,42 +272,42 @@ void Engine::StartRoutine(Component& owner, Routine routine) {
   if (!h) return;
   h.promise().engine = this;
   h.promise().owner = &owner;
-  h.resume();
-  if (h.done()) {
-    h.destroy();
-    return;
-  }
+  // Listed before its first step, so that a stop from inside that step finds it.
   routines_.push_back(h);
+  h.resume();
 }
 
 void Engine::StopRoutines(const Component& owner) {
-  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                 [&](Routine::Handle h) {
-                                   if (h.promise().owner.Get() != &owner) return false;
-                                   h.destroy();
-                                   return true;
-                                 }),
-                  routines_.end());
+  // Only marked: one of them may be running (this very call may come from
+  // it), and RunRoutines may be walking the list.
+  for (Routine::Handle h : routines_)
+    if (h.promise().owner.Get() == &owner) h.promise().stopped = true;
 }
 
 void Engine::RunRoutines() {
-  // Routines started meanwhile are appended and wait for a later frame.
+  // By index: routines started meanwhile are appended and wait for a later frame.
   const size_t n = routines_.size();
   for (size_t i = 0; i < n; ++i) {
     Routine::Handle h = routines_[i];
-    if (!h) continue;
     auto& p = h.promise();
+    if (p.stopped || h.done()) continue;
     Component* owner = p.owner.Get();
     if (!owner || !owner->GameObject().ActiveInHierarchy()) continue;
-    // The tolerance keeps summed frame times from missing a wait by a hair.
-    if (time.frameCount_ < p.notBeforeFrame || time.elapsed_ + 1e-9 < p.wakeAt) continue;
+    if (time.frameCount_ < p.notBeforeFrame || time.elapsed_ + kDueTolerance < p.wakeAt) continue;
     h.resume();
-    if (h.done()) {
-      h.destroy();
-      routines_[i] = nullptr;
-    }
   }
-  routines_.erase(std::remove(routines_.begin(), routines_.end(), nullptr), routines_.end());
+  SweepRoutines();
+}
+
+void Engine::SweepRoutines() {
+  // Never while a routine runs: only the frame loop and Clear call this.
+  auto ended = std::stable_partition(routines_.begin(), routines_.end(), [](Routine::Handle h) {
+    return !h.done() && !h.promise().stopped && h.promise().owner;
+  });
+  // Off the list before any frame is freed, in case a destructor starts one.
+  const std::vector<Routine::Handle> freed(ended, routines_.end());
+  routines_.erase(ended, routines_.end());
+  for (Routine::Handle h : freed) h.destroy();
 }
 
 std::vector<SceneObject*> Engine::RootObjects() const {
@@ -292,9 +330,15 @@ SceneObject* Engine::FindIncludingInactive(std::string_view name) const {
 }
 
 void Engine::Clear() {
+  if (busy_) throw std::logic_error("Clear: called from inside a frame; use Destroy or LoadScene");
+  const BusyScope busy(busy_);
+  DestroyAll();
+}
+
+void Engine::DestroyAll() {
   RunDestructions(true);
-  for (auto h : routines_) h.destroy();
-  routines_.clear();
+  const std::vector<Routine::Handle> routines = std::exchange(routines_, {});
+  for (auto h : routines) h.destroy();
   objects_.clear();
   components_.clear();
   updated_.clear();
@@ -302,12 +346,36 @@ void Engine::Clear() {
   pendingStart_.clear();
 }
 
-void Engine::LoadScene(int buildIndex) {
+std::vector<std::unique_ptr<SceneObject>> Engine::ReadScene(int buildIndex) const {
   if (buildIndex < 0 || buildIndex >= static_cast<int>(buildScenes_.size()))
     throw std::out_of_range("LoadScene: no scene with build index " + std::to_string(buildIndex));
-  // Load first, so that a broken scene leaves the current one running.
-  auto objects = SceneLoader::LoadFile(AssetFolder() / buildScenes_[buildIndex]);
-  Clear();
+  return SceneLoader::LoadFile(AssetFolder() / buildScenes_[buildIndex]);
+}
+
+void Engine::LoadScene(int buildIndex) {
+  // Read first, so that a broken scene leaves the current one running.
+  auto objects = ReadScene(buildIndex);
+  if (busy_) {
+    pendingScene_ = {buildIndex, std::move(objects)};
+    return;
+  }
+  ReplaceScene(buildIndex, std::move(objects));
+}
+
+void Engine::LoadSceneAsync(int buildIndex) { pendingScene_ = {buildIndex, std::nullopt}; }
+
+void Engine::ChangeScene() {
+  if (pendingScene_.index < 0) return;
+  PendingScene next = std::exchange(pendingScene_, {});
+  if (!next.objects) next.objects = ReadScene(next.index);
+  ReplaceScene(next.index, std::move(*next.objects));
+}
+
+void Engine::ReplaceScene(int buildIndex, std::vector<std::unique_ptr<SceneObject>> objects) {
+  {
+    const BusyScope busy(busy_);  // an OnDestroy asking for a scene waits for the next frame's end
+    DestroyAll();
+  }
   activeScene_ = buildIndex;
   Adopt(std::move(objects));
 }

@@ -1,6 +1,8 @@
 #pragma once
+#include <array>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -21,9 +23,32 @@ struct EngineSettings {
 };
 
 // Owns the scene objects and runs the frame:
-//  1. input; 2. fixed steps (pending Starts, FixedUpdate, systems' FixedStep);
+//  1. systems' input (platform events pumped, then delivered: UI handlers run here);
+//  2. fixed steps (pending Starts, FixedUpdate, systems' FixedStep, triggers);
 //  3. pending Starts, Update, due routines, systems' LateFrame;
-//  4. due destructions (then a requested scene change); 5. rendering.
+//  4. due destructions (OnDestroy), then a requested scene change; 5. rendering.
+// The systems' order within each phase is in EngineSystem.h.
+//
+// What game code may do from any callback (Start, FixedUpdate, Update,
+// OnTrigger*, OnDestroy, a routine's step, a UI handler, a system's phase):
+//  - CreateObject, Instantiate, AddComponent: at once. The new components
+//    Start before their first update; the loop that is running when they are
+//    made does not call them.
+//  - Destroy: the object stays whole until the end of the frame (or its
+//    time), when OnDestroy runs. What an OnDestroy destroys goes at the end of
+//    the next frame; what it makes lives on, unless it is made a child of an
+//    object being destroyed, which it then goes with.
+//  - StartRoutine: the routine runs at once up to its first wait, and
+//    resumes from the next frame on.
+//  - StopRoutines (StopAllRoutines): those routines are never resumed again.
+//    A routine that stops itself runs on to its next wait or its end; the
+//    stopped ones are freed after the frame's routines have run.
+//  - LoadScene: reads the scene at once (a broken one throws to the caller
+//    and changes nothing), and replaces the current scene at the end of the
+//    frame, after the destructions; the last request of a frame wins, and
+//    one made while rendering waits for the end of the next frame.
+//  - Frame and Clear: never; they throw std::logic_error.
+// Outside a frame every call takes effect at once.
 class Engine {
  public:
   explicit Engine(EngineSettings settings = {});
@@ -64,9 +89,14 @@ class Engine {
 
   // Scenes by build index, files relative to the asset folder.
   void SetBuildScenes(std::vector<std::string> files) { buildScenes_ = std::move(files); }
+  // Throws std::out_of_range for an index with no scene, SceneError for a
+  // broken scene file.
   void LoadScene(int buildIndex);
-  void LoadSceneAsync(int buildIndex) { pendingScene_ = buildIndex; }
+  // At the end of this frame (or the next when outside a frame); reads the
+  // scene only then.
+  void LoadSceneAsync(int buildIndex);
   int ActiveScene() const { return activeScene_; }
+  // Destroys every object at once; not from inside a frame.
   void Clear();
 
   // Systems, made on first use.
@@ -95,10 +125,22 @@ class Engine {
   void StopRoutines(const Component& owner);
 
  private:
+  struct PendingScene {
+    int index = -1;
+    std::optional<std::vector<std::unique_ptr<SceneObject>>> objects;  // read already, or at the change
+  };
+
+  template <class F>
+  void RunPhase(EPhase phase, F&& call);
   void RunPendingStarts();
   void FixedStep();
   void RunRoutines();
+  void SweepRoutines();
   void RunDestructions(bool everything);
+  void DestroyAll();
+  void ChangeScene();
+  void ReplaceScene(int buildIndex, std::vector<std::unique_ptr<SceneObject>> objects);
+  std::vector<std::unique_ptr<SceneObject>> ReadScene(int buildIndex) const;
   template <class F>
   void ForEachLive(const std::vector<Component*>& list, F&& callback);
 
@@ -111,9 +153,12 @@ class Engine {
   std::vector<Component*> pendingStart_;
   std::vector<Routine::Handle> routines_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
+  // Per phase, the systems in the order of their slots.
+  std::array<std::vector<EngineSystem*>, kPhaseCount> phases_;
   std::vector<std::string> buildScenes_;
-  int pendingScene_ = -1;
+  PendingScene pendingScene_;
   int activeScene_ = -1;
+  bool busy_ = false;  // inside Frame or Clear
   bool anyDestroying_ = false;
   bool quit_ = false;
 };

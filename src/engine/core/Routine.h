@@ -18,6 +18,7 @@ class Routine {
     Ref<Component> owner;
     double wakeAt = 0;        // scaled time
     int64_t notBeforeFrame = 0;
+    bool stopped = false;     // never resumed again; freed by the engine's next sweep
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }

@@ -54,7 +54,7 @@ class PhysicsWorld final : public EngineSystem {
   ~PhysicsWorld() override;
 
   // After the other systems, so that poses they set this step are seen.
-  int Order() const override { return 100; }
+  SystemSlots Slots() const override { return slots::kPhysics; }
   void FixedStep(Engine& engine, float dt) override;
 
   Vec3 Gravity() const { return gravity_; }

@@ -14,16 +14,15 @@
 
 namespace engine {
 
-// Pumps SDL's events into engine input at the start of a frame, times the
-// fixed steps for the overlay, and presents the frame after the renderer has
-// drawn it (with the overlay on top). Runs after the other systems.
+// Pumps SDL's events into engine input at the start of a frame, before
+// input is delivered; times the fixed steps for the overlay; and presents the
+// frame after the renderer has drawn it (with the overlay on top).
 class DesktopSystem final : public EngineSystem {
  public:
-  static constexpr int kOrder = 200;
   explicit DesktopSystem(std::shared_ptr<Window> window);
   ~DesktopSystem() override { input_.CloseGamepads(); }
 
-  int Order() const override { return kOrder; }
+  SystemSlots Slots() const override { return slots::kPlatform; }
   void ProcessInput(Engine& engine) override;
   void FixedStep(Engine& engine, float dt) override;
   void Render(Engine& engine) override;

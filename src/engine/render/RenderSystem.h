@@ -14,8 +14,7 @@ namespace engine {
 // The renderer's size is the screen the UI lays out on.
 class RenderSystem final : public EngineSystem {
  public:
-  static constexpr int kOrder = 100;
-  int Order() const override { return kOrder; }
+  SystemSlots Slots() const override { return slots::kRender; }
   void Render(Engine& engine) override;
 
   void SetRenderer(std::unique_ptr<Renderer> renderer) { renderer_ = std::move(renderer); }

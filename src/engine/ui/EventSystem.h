@@ -26,8 +26,7 @@ namespace engine {
 // target. Each pointer id is tracked on its own.
 class EventSystem : public EngineSystem {
  public:
-  static constexpr int kOrder = -100;
-  int Order() const override { return kOrder; }
+  SystemSlots Slots() const override { return slots::kEvents; }
 
   // The window's size in pixels; canvases scale to it. Headless, and until
   // the platform says otherwise, 1280x720.

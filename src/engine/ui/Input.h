@@ -23,7 +23,7 @@ namespace engine {
 // press and release within one frame still reports both.
 class Input : public EngineSystem {
  public:
-  int Order() const override { return -200; }
+  SystemSlots Slots() const override { return slots::kInput; }
 
   void PressKey(std::string_view key) { Queue(keys_, key, true); }
   void ReleaseKey(std::string_view key) { Queue(keys_, key, false); }

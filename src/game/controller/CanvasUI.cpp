@@ -6,7 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
-#include "game/controller/Targets.h"
+#include "game/registry/Targets.h"
 #include "game/data/AdsData.h"
 #include "game/data/GameData.h"
 #include "game/data/SaveFiles.h"

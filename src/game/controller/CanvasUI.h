@@ -8,7 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
-#include "game/controller/UnitList.h"
+#include "game/registry/UnitRegistry.h"
 
 namespace engine {
 class Animator;
@@ -33,8 +33,6 @@ class Player;
 class PnlGameMsgManager;
 class Room;
 class SaveFiles;
-struct TargetEnemy;
-struct TargetPlayer;
 struct AdsData;
 struct GameData;
 struct Slot;
@@ -43,7 +41,7 @@ struct UnitData;
 // The one controller of the main scene: menus and slots, rooms and the unit
 // factory, the unit registry, the war. Other game components reach each
 // other through it.
-class CanvasUI : public engine::Component {
+class CanvasUI : public engine::Component, public UnitRegistry {
  public:
   CanvasUI();
   ~CanvasUI() override;
@@ -95,9 +93,7 @@ class CanvasUI : public engine::Component {
   engine::Ref<MyPlayer> humanHeavyCavalry;
   std::vector<engine::Ref<MissionCube>> listMissionCube;
   engine::Ref<engine::HealthBar> playerHealthBar;
-  UnitList<IPlayer> listBasePlayer;
-  UnitList<EnemyWarrior> listEnemyWarrior;
-  UnitList<Monster> listMonsters;
+  // listBasePlayer, listEnemyWarrior, listMonsters: the registry it derives from.
   engine::Ref<Player> player;
   engine::Ref<Room> activeRoom;
   engine::Ref<AdsController> adsScript;
@@ -130,15 +126,18 @@ class CanvasUI : public engine::Component {
   void OnClickSlotBack();
   void OnClickQuit();
 
-  // Unit registry.
-  void AddToPlayerList(IPlayer* iPlayer);
-  void AddToEnemyList(EnemyWarrior* enemyWarrior);
-  void AddToMonsterList(Monster* monster);
-  void RemoveFromPlayerList(IPlayer* basePlayer);
-  void RemoveFromEnemyList(EnemyWarrior* enemyWarrior);
-  void RemoveFromMonsterList(Monster* monster);
-  std::optional<TargetPlayer> FindTargetPlayer(const engine::SceneObject& currentCharacter) const;
-  std::optional<TargetEnemy> FindTargetEnemy(const engine::SceneObject& currentCharacter) const;
+  // Missions: the cube whose recruit or item the hero touches now, the
+  // cubes' recruits and records, and the Talk, Hand and Give buttons.
+  MissionCube* MissionCubeInfo() const;
+  void MissionCubeInfo(MissionCube* missionCube);
+  // Removes every cube's recruits, then the cubes of that room create theirs.
+  void CreateUnitsForMissionCube(const std::string& roomName);
+  void SaveMissionCube(Slot& slot, MissionCube& missionCube);
+  // Records the active room into the active slot and writes the save file.
+  void SaveMissionCubeFromMissionCube(MissionCube* missionCube);
+  void OnClickTalk();
+  void OnClickHand();
+  void OnClickGive();
 
   // Touch controls' buttons.
   void OnClickArrow();
@@ -173,6 +172,8 @@ class CanvasUI : public engine::Component {
   void SetRoomCam(Room* room);
   void Load();
   void Save();
+
+  engine::Ref<MissionCube> missionCubeInfo_;
 };
 
 }  // namespace hammerhold

@@ -10,6 +10,7 @@
 #include "game/units/Monster.h"
 #include "game/units/MyPlayer.h"
 #include "game/ui/PnlGameMsgManager.h"
+#include "game/world/MissionCube.h"
 #include "game/world/Room.h"
 
 namespace hammerhold {
@@ -56,6 +57,7 @@ HH_REGISTER_COMPONENT(CanvasUI) {
       .Field("elfLightInfantry", &CanvasUI::elfLightInfantry)
       .Field("elfHeavyInfantry", &CanvasUI::elfHeavyInfantry)
       .Field("humanHeavyCavalry", &CanvasUI::humanHeavyCavalry)
+      .Field("listMissionCube", &CanvasUI::listMissionCube)
       .Field("playerHealthBar", &CanvasUI::playerHealthBar);
   // What the scene's buttons may call.
   t.Method("OnClickBtNew", &CanvasUI::OnClickBtNew)
@@ -66,7 +68,10 @@ HH_REGISTER_COMPONENT(CanvasUI) {
       .Method("OnClickHome", &CanvasUI::OnClickHome)
       .Method("OnClickContinue", &CanvasUI::OnClickContinue)
       .Method("OnClickSlotBack", &CanvasUI::OnClickSlotBack)
-      .Method("OnClickQuit", &CanvasUI::OnClickQuit);
+      .Method("OnClickQuit", &CanvasUI::OnClickQuit)
+      .Method("OnClickTalk", &CanvasUI::OnClickTalk)
+      .Method("OnClickHand", &CanvasUI::OnClickHand)
+      .Method("OnClickGive", &CanvasUI::OnClickGive);
 }
 
 }  // namespace hammerhold

@@ -13,6 +13,7 @@
 #include "game/units/Monster.h"
 #include "game/units/MyPlayer.h"
 #include "game/world/Door.h"
+#include "game/world/MissionCube.h"
 #include "game/world/Room.h"
 
 namespace hammerhold {
@@ -91,7 +92,8 @@ void CanvasUI::SaveRoomData(Slot& slot, const std::string& roomName, bool isDest
     slot.playerData = GetUnitData(static_cast<int32_t>(EUnitType::Player), static_cast<int32_t>(player->playerType),
                                   player->energy, player->GameObject(), std::nullopt);
   for (UnitData& unit : GetActiveListUnitData(isDestroy)) record->listUnitData->Add(std::move(unit));
-  // The mission cubes of the room keep their stage in the slot.
+  for (auto& cube : listMissionCube)
+    if (cube && cube->InRoom(roomName)) SaveMissionCube(slot, *cube);
 }
 
 std::vector<UnitData> CanvasUI::GetActiveListUnitData(bool isDestroy) {
@@ -164,9 +166,20 @@ void CanvasUI::LoadRoom(Slot& slot, Room* room) {
     // A room with a record never uses its placeholders again: the dead stay dead.
     if (record->listUnitData)
       for (const UnitData& unit : *record->listUnitData) CreateUnitData(unit);
+    // The cubes of the room take back their stage, count and recruits' energies.
+    for (auto& cube : listMissionCube) {
+      const MissionCubeData* saved = cube && cube->InRoom(name) && slot.dicMissionCubeData
+                                         ? slot.dicMissionCubeData->Find(cube->GameObject().Name())
+                                         : nullptr;
+      if (!saved) continue;
+      cube->count = saved->count;
+      cube->cubeMissionLevel = static_cast<ECubeMissionLevel>(saved->cubeMissionLevel);
+      cube->listMissionCubeUnitData = saved->listMissionCubeUnitData;
+    }
   } else if (room->lives) {
     InstantiateChild<Monster>(*room->lives);
   }
+  CreateUnitsForMissionCube(name);
   room->GameObject().SetActive(true);
   activeRoom = room;
 }

@@ -1,10 +1,15 @@
-// Builds the records from a read graph, checking every class, member and value
-// against the closed set of save types. Each record, map, list and array is
-// taken once: a file that shares one between places is refused, so that a
-// small file cannot expand into a huge graph. A text may be shared (a .NET
-// writer shares equal strings), but all copies together are bounded by a
-// small multiple of the file's size.
+// Builds the records in the one pass over the bytes: the reader hands over each
+// object as it completes, units and recruits' energies become records at once,
+// and the few other objects wait as their members until the root is linked.
+// Every class, member and value is checked against the closed set of save
+// types. Each record, map, list and array is taken once: a file that shares
+// one between places is refused, so that a small file cannot expand into a
+// huge graph. A text may be shared (a .NET writer shares equal strings), but
+// all copies together are bounded by a small multiple of the file's size.
+#include <algorithm>
 #include <array>
+#include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "game/data/SaveFormat.h"
@@ -16,39 +21,142 @@ namespace hammerhold {
 namespace {
 
 using nrbf::FormatError;
-using nrbf::Graph;
-using nrbf::Object;
 using nrbf::Value;
 
 constexpr size_t kMaxMembers = 12;
 
-class Decoder {
+// One object of the stream as the builder keeps it.
+struct Node {
+  enum class EKind : uint8_t { String, Class, Array, Unit, ArrayUnit, CubeUnit };
+  EKind kind;
+  int32_t classIndex;  // Class, Unit, ArrayUnit, CubeUnit
+  int32_t id;
+  uint32_t at;         // into texts, values (first member), arrays, units or cubeUnits
+  uint32_t position;   // ArrayUnit: its place among the array's elements
+  size_t offset;
+};
+
+struct ArrayNode {
+  int32_t length;
+  std::vector<std::pair<int32_t, Value>> elements;
+  // Units that came after the array (as BinaryFormatter writes them), each
+  // built straight at the place of the element that refers to it.
+  std::vector<UnitData> units;
+  std::vector<Value> texts;  // units[i]'s cubeMissionName member
+};
+
+// A value by object id: ids from 1 up to the stream's size in a table, any
+// other in a hash map.
+template <class T>
+class ById {
  public:
-  Decoder(const Graph& g, size_t streamSize) : g_(g), taken_(g.objects.size()), textLeft_(4 * streamSize + 65536) {
-    for (const nrbf::ClassInfo& info : g.classes) {
-      const ESaveType type = SaveTypeOf(info.name);
-      if (type == ESaveType::Unknown) throw FormatError("class '" + info.name + "' is not a save record");
-      types_.push_back(type);
-      std::array<int8_t, kMaxMembers> map;
-      map.fill(-1);
-      const auto& expected = SaveMembers(type);
-      for (size_t i = 0; i < info.memberNames.size(); ++i) {
-        size_t k = 0;
-        while (k < expected.size() && expected[k] != info.memberNames[i]) ++k;
-        if (k == expected.size()) {
-          throw FormatError("class " + std::string(SaveTypeName(type)) + " has an unknown member '" + info.memberNames[i] + "'");
-        }
-        if (map[k] >= 0) throw FormatError("class " + std::string(SaveTypeName(type)) + " declares '" + expected[k] + "' twice");
-        map[k] = static_cast<int8_t>(i);
+  ById(size_t streamSize, T none) : limit_(streamSize), none_(none) {}
+  void Set(int32_t id, T value) {
+    if (id > 0 && static_cast<size_t>(id) <= limit_) {
+      if (dense_.size() <= static_cast<size_t>(id))
+        dense_.resize(std::min(limit_ + 1, std::max<size_t>(2 * static_cast<size_t>(id), 64)), none_);
+      dense_[static_cast<size_t>(id)] = value;
+    } else {
+      sparse_[id] = value;
+    }
+  }
+  bool Has(int32_t id) const { return Of(id) != none_; }
+  T Of(int32_t id) const {
+    if (id > 0 && static_cast<size_t>(id) < dense_.size()) return dense_[static_cast<size_t>(id)];
+    const auto it = sparse_.find(id);
+    return it == sparse_.end() ? none_ : it->second;
+  }
+
+ private:
+  size_t limit_;
+  T none_;
+  std::vector<T> dense_;
+  std::unordered_map<int32_t, T> sparse_;
+};
+
+class Decoder final : public nrbf::Builder {
+ public:
+  explicit Decoder(size_t streamSize) : index_(streamSize, -1), wanted_(streamSize, kNotWanted), textLeft_(4 * streamSize + 65536) {
+    nodes_.reserve(streamSize / 64);  // about one object in every 64 bytes of a save
+  }
+
+  void ClassDeclared(const nrbf::ClassInfo& info, int32_t) override {
+    const ESaveType type = SaveTypeOf(info.name);
+    if (type == ESaveType::Unknown) throw FormatError("class '" + info.name + "' is not a save record");
+    types_.push_back(type);
+    std::array<int8_t, kMaxMembers> map;
+    map.fill(-1);
+    const auto& expected = SaveMembers(type);
+    for (size_t i = 0; i < info.memberNames.size(); ++i) {
+      size_t k = 0;
+      while (k < expected.size() && expected[k] != info.memberNames[i]) ++k;
+      if (k == expected.size()) {
+        throw FormatError("class " + std::string(SaveTypeName(type)) + " has an unknown member '" + info.memberNames[i] + "'");
       }
-      members_.push_back(map);
+      if (map[k] >= 0) throw FormatError("class " + std::string(SaveTypeName(type)) + " declares '" + expected[k] + "' twice");
+      map[k] = static_cast<int8_t>(i);
+    }
+    members_.push_back(map);
+    bool inOrder = info.memberNames.size() == expected.size();
+    for (size_t k = 0; k < expected.size() && inOrder; ++k) inOrder = map[k] == static_cast<int8_t>(k);
+    inOrder_.push_back(inOrder);
+  }
+
+  void String(int32_t id, size_t offset, std::string&& text) override {
+    Add({Node::EKind::String, -1, id, static_cast<uint32_t>(texts_.size()), 0, offset});
+    texts_.push_back(std::move(text));
+  }
+
+  void Class(int32_t id, size_t offset, int32_t classIndex, std::span<const Value> members) override {
+    const ESaveType type = types_[static_cast<size_t>(classIndex)];
+    if (type == ESaveType::UnitData) {
+      const uint64_t wanted = wanted_.Of(id);
+      if (wanted == kNotWanted) {
+        const Node node{Node::EKind::Unit, classIndex, id, static_cast<uint32_t>(units_.size()), 0, offset};
+        units_.push_back(ReadUnit(node, members));
+        unitTexts_.push_back(Member({node, 11}, members));
+        Add(node);
+        return;
+      }
+      const Node node{Node::EKind::ArrayUnit, classIndex, id, static_cast<uint32_t>(wanted >> 32),
+                      static_cast<uint32_t>(wanted), offset};
+      ArrayNode& array = arrays_[node.at];
+      if (array.units.empty()) {
+        array.units.resize(array.elements.size());
+        array.texts.resize(array.elements.size());
+      }
+      array.units[node.position] = ReadUnit(node, members);
+      array.texts[node.position] = Member({node, 11}, members);
+      Add(node);
+    } else if (type == ESaveType::MissionCubeUnitData) {
+      const Node node{Node::EKind::CubeUnit, classIndex, id, static_cast<uint32_t>(cubeUnits_.size()), 0, offset};
+      cubeUnits_.push_back({Single({node, 0}, members)});
+      Add(node);
+    } else {
+      Add({Node::EKind::Class, classIndex, id, static_cast<uint32_t>(values_.size()), 0, offset});
+      values_.insert(values_.end(), members.begin(), members.end());
     }
   }
 
-  SaveRoot Root() {
-    const Object& root = g_.Root();
-    const ESaveType type = root.kind == Object::EKind::Class ? types_[static_cast<size_t>(root.classIndex)] : ESaveType::Unknown;
-    taken_[g_.IndexOf(root)] = true;
+  void Array(int32_t id, size_t offset, int32_t length, const nrbf::MemberType&,
+             std::span<const std::pair<int32_t, Value>> elements) override {
+    const auto index = static_cast<uint32_t>(arrays_.size());
+    Add({Node::EKind::Array, -1, id, index, 0, offset});
+    arrays_.push_back({length, {elements.begin(), elements.end()}, {}, {}});
+    // Objects still to come that an element refers to are built in its place.
+    for (uint32_t i = 0; i < elements.size(); ++i) {
+      const Value& v = elements[i].second;
+      if (v.kind == Value::EKind::Reference && !index_.Has(v.objectId) && wanted_.Of(v.objectId) == kNotWanted)
+        wanted_.Set(v.objectId, uint64_t{index} << 32 | i);
+    }
+  }
+
+  // Links the records from the root down, taking each one once.
+  SaveRoot Root(int32_t rootId) {
+    taken_.assign(nodes_.size(), false);
+    const Node& root = Get(rootId);
+    const ESaveType type = root.kind == Node::EKind::Class ? TypeOf(root) : ESaveType::Unknown;
+    taken_[IndexOf(root)] = true;
     if (type == ESaveType::GameData) return ReadGameData(root);
     if (type == ESaveType::AdsData) return ReadAdsData(root);
     throw FormatError("the root object is not a GameData or an AdsData");
@@ -56,75 +164,131 @@ class Decoder {
 
  private:
   struct At {
-    const Object& object;
+    const Node& node;
     size_t member;
   };
 
+  static constexpr uint64_t kNotWanted = ~uint64_t{0};
+
+  void Add(const Node& node) {
+    index_.Set(node.id, static_cast<int32_t>(nodes_.size()));
+    nodes_.push_back(node);
+  }
+  // The reader has made sure that every referenced id is defined.
+  const Node& Get(int32_t id) const { return nodes_[static_cast<size_t>(index_.Of(id))]; }
+  size_t IndexOf(const Node& node) const { return static_cast<size_t>(&node - nodes_.data()); }
+  ESaveType TypeOf(const Node& node) const { return types_[static_cast<size_t>(node.classIndex)]; }
+
   [[noreturn]] void Fail(const At& at, const std::string& what) const {
-    const auto type = types_[static_cast<size_t>(at.object.classIndex)];
-    throw FormatError("object " + std::to_string(at.object.id) + " (" + SaveTypeName(type) + ") at offset " +
-                      std::to_string(at.object.offset) + ", member " + SaveMembers(type)[at.member] + ": " + what);
+    const ESaveType type = TypeOf(at.node);
+    throw FormatError("object " + std::to_string(at.node.id) + " (" + SaveTypeName(type) + ") at offset " +
+                      std::to_string(at.node.offset) + ", member " + SaveMembers(type)[at.member] + ": " + what);
   }
 
-  Value Member(const At& at) const {
-    const int8_t i = members_[static_cast<size_t>(at.object.classIndex)][at.member];
-    return i < 0 ? Value{} : g_.Member(at.object, static_cast<size_t>(i));
+  // A member from the object's own members, or null when its class lacks it.
+  Value Member(const At& at, std::span<const Value> members) const {
+    const int8_t i = members_[static_cast<size_t>(at.node.classIndex)][at.member];
+    return i < 0 ? Value{} : members[static_cast<size_t>(i)];
   }
-  bool Has(const At& at) const { return members_[static_cast<size_t>(at.object.classIndex)][at.member] >= 0; }
+  std::span<const Value> Stored(const Node& node) const {
+    return std::span<const Value>(values_).subspan(node.at);
+  }
+  bool Has(const At& at) const { return members_[static_cast<size_t>(at.node.classIndex)][at.member] >= 0; }
 
-  Value Primitive(const At& at, nrbf::EPrimitiveType type, const char* name) const {
-    const Value v = Member(at);
+  Value Primitive(const At& at, std::span<const Value> members, nrbf::EPrimitiveType type, const char* name) const {
+    const Value v = Member(at, members);
     if (v.kind != Value::EKind::Primitive || v.primitive != type) Fail(at, std::string("expected ") + name);
     return v;
   }
-  int32_t Int32(const At& at) const { return Primitive(at, nrbf::EPrimitiveType::Int32, "a 32-bit integer").AsInt32(); }
-  float Single(const At& at) const { return Primitive(at, nrbf::EPrimitiveType::Single, "a 32-bit float").AsSingle(); }
-  std::optional<float> OptionalSingle(const At& at) const {
-    if (Member(at).IsNull()) return std::nullopt;
-    return Single(at);
+  int32_t Int32(const At& at, std::span<const Value> members) const {
+    return Primitive(at, members, nrbf::EPrimitiveType::Int32, "a 32-bit integer").AsInt32();
   }
-  std::optional<std::string> Text(const At& at) { return TextOf(Member(at), at); }
+  float Single(const At& at, std::span<const Value> members) const {
+    return Primitive(at, members, nrbf::EPrimitiveType::Single, "a 32-bit float").AsSingle();
+  }
+  int32_t Int32(const At& at) const { return Int32(at, Stored(at.node)); }
+
+  std::optional<std::string> Text(const At& at) { return TextOf(Member(at, Stored(at.node)), at); }
   std::optional<std::string> TextOf(const Value& v, const At& at) {
     if (v.IsNull()) return std::nullopt;
     if (v.kind != Value::EKind::Reference) Fail(at, "expected a text");
-    const Object& o = g_.Get(v.objectId);
-    if (o.kind != Object::EKind::String) Fail(at, "expected a text");
-    if (o.text.size() > textLeft_) Fail(at, "the texts shared by this file expand far beyond its size");
-    textLeft_ -= o.text.size();
-    return o.text;
+    const Node& o = Get(v.objectId);
+    if (o.kind != Node::EKind::String) Fail(at, "expected a text");
+    const std::string& text = texts_[o.at];
+    if (text.size() > textLeft_) Fail(at, "the texts shared by this file expand far beyond its size");
+    textLeft_ -= text.size();
+    return text;
   }
 
   // The object a member refers to, which must be of the given type.
-  const Object& Take(const Value& v, ESaveType type, const At& at) {
+  const Node& Take(const Value& v, ESaveType type, const At& at) {
     if (v.kind != Value::EKind::Reference) Fail(at, std::string("expected a ") + SaveTypeName(type));
-    const Object& o = g_.Get(v.objectId);
-    if (o.kind != Object::EKind::Class || types_[static_cast<size_t>(o.classIndex)] != type) {
-      Fail(at, "object " + std::to_string(o.id) + " is not a " + SaveTypeName(type));
-    }
+    const Node& o = Get(v.objectId);
+    const bool isClass = o.kind != Node::EKind::String && o.kind != Node::EKind::Array;
+    if (!isClass || TypeOf(o) != type) Fail(at, "object " + std::to_string(o.id) + " is not a " + SaveTypeName(type));
     if (type != ESaveType::Comparer && !Mark(o)) Fail(at, "object " + std::to_string(o.id) + " is referenced a second time");
     return o;
   }
-  const Object& TakeArray(const Value& v, const At& at) {
+  const Node& TakeArray(const Value& v, const At& at) {
     if (v.kind != Value::EKind::Reference) Fail(at, "expected an array");
-    const Object& o = g_.Get(v.objectId);
-    if (o.kind != Object::EKind::Array) Fail(at, "object " + std::to_string(o.id) + " is not an array");
+    const Node& o = Get(v.objectId);
+    if (o.kind != Node::EKind::Array) Fail(at, "object " + std::to_string(o.id) + " is not an array");
     if (!Mark(o)) Fail(at, "array " + std::to_string(o.id) + " is referenced a second time");
     return o;
   }
 
-  bool Mark(const Object& o) {
-    const size_t i = g_.IndexOf(o);
+  bool Mark(const Node& o) {
+    const size_t i = IndexOf(o);
     if (taken_[i]) return false;
     taken_[i] = true;
     return true;
   }
 
-  GameData ReadGameData(const Object& o) {
+  // A unit straight from its members; its text is looked up when it is linked.
+  UnitData ReadUnit(const Node& node, std::span<const Value> members) const {
+    if (inOrder_[static_cast<size_t>(node.classIndex)]) {
+      // The usual layout, every member in its declared place: one check a member.
+      const auto is = [&](size_t i, nrbf::EPrimitiveType t) {
+        return members[i].kind == Value::EKind::Primitive && members[i].primitive == t;
+      };
+      bool plain = true;
+      for (size_t i = 0; i < 7; ++i) plain = plain && is(i, nrbf::EPrimitiveType::Single);
+      for (size_t i = 7; i < 10; ++i) plain = plain && is(i, nrbf::EPrimitiveType::Int32);
+      plain = plain && (members[10].IsNull() || is(10, nrbf::EPrimitiveType::Single));
+      if (plain) {
+        UnitData u;
+        float* floats[] = {&u.x, &u.y, &u.z, &u.rx, &u.ry, &u.rz, &u.rw};
+        for (size_t i = 0; i < 7; ++i) *floats[i] = members[i].AsSingle();
+        u.unitType = members[7].AsInt32();
+        u.orginalType = members[8].AsInt32();
+        u.gameType = members[9].AsInt32();
+        if (!members[10].IsNull()) u.energy = members[10].AsSingle();
+        return u;
+      }
+    }
+    UnitData u;
+    float* floats[] = {&u.x, &u.y, &u.z, &u.rx, &u.ry, &u.rz, &u.rw};
+    for (size_t i = 0; i < 7; ++i) *floats[i] = Single({node, i}, members);
+    u.unitType = Int32({node, 7}, members);
+    u.orginalType = Int32({node, 8}, members);
+    u.gameType = Int32({node, 9}, members);
+    if (!Member({node, 10}, members).IsNull()) u.energy = Single({node, 10}, members);
+    return u;
+  }
+  UnitData LinkUnit(const Node& node) {
+    const bool inArray = node.kind == Node::EKind::ArrayUnit;
+    UnitData u = std::move(inArray ? arrays_[node.at].units[node.position] : units_[node.at]);
+    u.cubeMissionName = TextOf(inArray ? arrays_[node.at].texts[node.position] : unitTexts_[node.at], {node, 11});
+    return u;
+  }
+  MissionCubeUnitData LinkCubeUnit(const Node& node) { return cubeUnits_[node.at]; }
+
+  GameData ReadGameData(const Node& o) {
     GameData g;
     g.dicSlot = Map<Slot>({o, 0}, ESaveType::MapOfSlot, ESaveType::PairOfSlot, &Decoder::ReadSlot);
     return g;
   }
-  AdsData ReadAdsData(const Object& o) {
+  AdsData ReadAdsData(const Node& o) {
     AdsData a;
     a.dicAds = Map<int32_t>({o, 0}, ESaveType::MapOfInt, ESaveType::PairOfInt, &Decoder::ReadCount);
     return a;
@@ -132,11 +296,11 @@ class Decoder {
   int32_t ReadCount(const At& at) { return Int32(at); }
 
   Slot ReadSlot(const At& at) {
-    const Object& o = Take(Member(at), ESaveType::Slot, at);
+    const Node& o = Take(MemberOf(at), ESaveType::Slot, at);
     Slot s;
     s.roomName = Text({o, 0});
-    const Value player = Member({o, 1});
-    if (!player.IsNull()) s.playerData = ReadUnit(Take(player, ESaveType::UnitData, {o, 1}));
+    const Value player = MemberOf({o, 1});
+    if (!player.IsNull()) s.playerData = LinkUnit(Take(player, ESaveType::UnitData, {o, 1}));
     s.dicRoomData = Map<RoomData>({o, 2}, ESaveType::MapOfRoomData, ESaveType::PairOfRoomData, &Decoder::ReadRoom);
     s.dicMissionCubeData.reset();
     if (Has({o, 3})) {
@@ -147,59 +311,61 @@ class Decoder {
   }
 
   RoomData ReadRoom(const At& at) {
-    const Object& o = Take(Member(at), ESaveType::RoomData, at);
+    const Node& o = Take(MemberOf(at), ESaveType::RoomData, at);
     RoomData r;
-    r.listUnitData = List<UnitData>({o, 0}, ESaveType::ListOfUnitData, ESaveType::UnitData, &Decoder::ReadUnit);
+    r.listUnitData = List<UnitData>({o, 0}, ESaveType::ListOfUnitData, ESaveType::UnitData, &Decoder::LinkUnit);
     return r;
   }
 
   MissionCubeData ReadCube(const At& at) {
-    const Object& o = Take(Member(at), ESaveType::MissionCubeData, at);
+    const Node& o = Take(MemberOf(at), ESaveType::MissionCubeData, at);
     MissionCubeData m;
     m.cubeMissionLevel = Int32({o, 0});
     m.count = Int32({o, 1});
     m.unitType = Int32({o, 2});
     m.orginalType = Int32({o, 3});
     m.listMissionCubeUnitData = List<MissionCubeUnitData>({o, 4}, ESaveType::ListOfMissionCubeUnitData,
-                                                          ESaveType::MissionCubeUnitData, &Decoder::ReadCubeUnit);
+                                                          ESaveType::MissionCubeUnitData, &Decoder::LinkCubeUnit);
     return m;
   }
 
-  MissionCubeUnitData ReadCubeUnit(const Object& o) { return {Single({o, 0})}; }
+  Value MemberOf(const At& at) const { return Member(at, Stored(at.node)); }
 
-  UnitData ReadUnit(const Object& o) {
-    UnitData u;
-    float* floats[] = {&u.x, &u.y, &u.z, &u.rx, &u.ry, &u.rz, &u.rw};
-    for (size_t i = 0; i < 7; ++i) *floats[i] = Single({o, i});
-    u.unitType = Int32({o, 7});
-    u.orginalType = Int32({o, 8});
-    u.gameType = Int32({o, 9});
-    u.energy = OptionalSingle({o, 10});
-    u.cubeMissionName = Text({o, 11});
-    return u;
+  // Whether the first `size` elements of the array are its units in order,
+  // each built in its place, so that the list can take them whole.
+  bool UnitsInPlace(uint32_t arrayIndex, int32_t size) const {
+    const ArrayNode& array = arrays_[arrayIndex];
+    if (array.units.size() != array.elements.size() || static_cast<size_t>(size) > array.elements.size()) return false;
+    for (int32_t i = 0; i < size; ++i) {
+      const auto& [index, item] = array.elements[static_cast<size_t>(i)];
+      if (index != i || item.kind != Value::EKind::Reference) return false;
+      const Node& node = Get(item.objectId);
+      if (node.kind != Node::EKind::ArrayUnit || node.at != arrayIndex || node.position != static_cast<uint32_t>(i)) return false;
+    }
+    return true;
   }
 
   // A map as the deserializer rebuilds it; see NetDictionary::Deserialized.
   template <class V>
   std::optional<NetDictionary<V>> Map(const At& at, ESaveType mapType, ESaveType pairType, V (Decoder::*value)(const At&)) {
-    const Value v = Member(at);
+    const Value v = MemberOf(at);
     if (v.IsNull()) return std::nullopt;
-    const Object& o = Take(v, mapType, at);
+    const Node& o = Take(v, mapType, at);
     const int32_t version = Int32({o, 0});
-    const Value comparer = Member({o, 1});
+    const Value comparer = MemberOf({o, 1});
     if (!comparer.IsNull()) Take(comparer, ESaveType::Comparer, {o, 1});
     const int32_t hashSize = Int32({o, 2});
     if (hashSize < 0) Fail({o, 2}, "negative size " + std::to_string(hashSize));
     std::vector<std::pair<std::string, V>> pairs;
     if (hashSize != 0) {
-      const Value pairsValue = Member({o, 3});
+      const Value pairsValue = MemberOf({o, 3});
       if (pairsValue.IsNull()) Fail({o, 3}, "a map with a bucket table has no pairs");
-      const Object& array = TakeArray(pairsValue, {o, 3});
+      const ArrayNode& array = arrays_[TakeArray(pairsValue, {o, 3}).at];
       if (static_cast<int32_t>(array.elements.size()) != array.length) Fail({o, 3}, "the pairs hold a null");
       pairs.reserve(array.elements.size());
       for (const auto& [index, element] : array.elements) {
-        const Object& pair = Take(element, pairType, {o, 3});
-        auto key = TextOf(Member({pair, 0}), {pair, 0});
+        const Node& pair = Take(element, pairType, {o, 3});
+        auto key = TextOf(MemberOf({pair, 0}), {pair, 0});
         if (!key) Fail({pair, 0}, "a null key");
         pairs.emplace_back(std::move(*key), (this->*value)({pair, 1}));
       }
@@ -212,16 +378,28 @@ class Decoder {
   }
 
   template <class T>
-  std::optional<NetList<T>> List(const At& at, ESaveType listType, ESaveType elementType, T (Decoder::*element)(const Object&)) {
-    const Value v = Member(at);
+  std::optional<NetList<T>> List(const At& at, ESaveType listType, ESaveType elementType, T (Decoder::*element)(const Node&)) {
+    const Value v = MemberOf(at);
     if (v.IsNull()) return std::nullopt;
-    const Object& o = Take(v, listType, at);
-    const Value itemsValue = Member({o, 0});
+    const Node& o = Take(v, listType, at);
+    const Value itemsValue = MemberOf({o, 0});
     if (itemsValue.IsNull()) Fail({o, 0}, "a list without its array");
-    const Object& items = TakeArray(itemsValue, {o, 0});
+    const uint32_t itemsIndex = TakeArray(itemsValue, {o, 0}).at;
+    ArrayNode& items = arrays_[itemsIndex];
     const int32_t size = Int32({o, 1});
     const int32_t version = Int32({o, 2});
     if (size < 0 || size > items.length) Fail({o, 1}, "count " + std::to_string(size) + " does not fit the array");
+    if constexpr (std::is_same_v<T, UnitData>) {
+      if (UnitsInPlace(itemsIndex, size)) {
+        for (int32_t i = 0; i < size; ++i) {
+          const Node& unit = Take(items.elements[static_cast<size_t>(i)].second, ESaveType::UnitData, {o, 0});
+          items.units[static_cast<size_t>(i)].cubeMissionName = TextOf(items.texts[static_cast<size_t>(i)], {unit, 11});
+        }
+        std::vector<UnitData> list = std::move(items.units);
+        list.resize(static_cast<size_t>(size));
+        return NetList<T>::Deserialized(items.length, version, std::move(list));
+      }
+    }
     std::vector<T> list;
     list.reserve(static_cast<size_t>(size));
     for (const auto& [index, item] : items.elements) {
@@ -233,9 +411,18 @@ class Decoder {
     return NetList<T>::Deserialized(items.length, version, std::move(list));
   }
 
-  const Graph& g_;
   std::vector<ESaveType> types_;
   std::vector<std::array<int8_t, kMaxMembers>> members_;
+  std::vector<bool> inOrder_;  // the class declares every member, in order
+  std::vector<Node> nodes_;
+  ById<int32_t> index_;     // node of each id
+  ById<uint64_t> wanted_;   // array and place of units referred to before they come
+  std::vector<std::string> texts_;
+  std::vector<Value> values_;
+  std::vector<ArrayNode> arrays_;
+  std::vector<UnitData> units_;    // units that came before any array referred to them
+  std::vector<Value> unitTexts_;  // units_[i]'s cubeMissionName member
+  std::vector<MissionCubeUnitData> cubeUnits_;
   std::vector<bool> taken_;
   size_t textLeft_;  // bytes of text the copies may still take
 };
@@ -243,8 +430,9 @@ class Decoder {
 }  // namespace
 
 SaveRoot DecodeSave(std::span<const uint8_t> bytes) {
-  const Graph graph = nrbf::ReadStream(bytes, AcceptSaveType);
-  return Decoder(graph, bytes.size()).Root();
+  Decoder decoder(bytes.size());
+  const nrbf::StreamInfo info = nrbf::ReadStream(bytes, AcceptSaveType, decoder);
+  return decoder.Root(info.rootId);
 }
 
 GameData DecodeGameData(std::span<const uint8_t> bytes) {

@@ -8,6 +8,8 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/HealthBar.h"
 #include "game/controller/CanvasUI.h"
+#include "game/registry/UnitRegistry.h"
+#include "game/units/GameFlow.h"
 #include "game/units/Arrow.h"
 #include "game/units/PlayerWeapon.h"
 #include "game/units/ShootArrow.h"
@@ -37,7 +39,7 @@ constexpr double kArrowRelease = 0.4;  // part of the bow clip where the arrow l
 void Player::Start() {
   characterController = &OwnComponent<engine::CharacterController>(*this);
   anim = &OwnComponent<engine::Animation>(*this);
-  RequireController(*this, canvasUI.Get()).AddToPlayerList(this);
+  RequireRegistry(*this, canvasUI.Get()).AddToPlayerList(this);
 }
 
 void Player::FixedUpdate() {
@@ -67,7 +69,7 @@ void Player::Die() {
   StopStepSound();
   energy = 0;
   anim->Play(deathAnimA);
-  canvasUI->RemoveFromPlayerList(this);
+  RegistryOf(canvasUI.Get())->RemoveFromPlayerList(this);
   characterController->SetEnabled(false);
   if (engine::HealthBar* bar = canvasUI->playerHealthBar.Get()) bar->UpdateBar(0, kMaxHealth);
 }

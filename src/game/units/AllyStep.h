@@ -4,8 +4,8 @@
 // PlayRun, PlayCombatIdle and IsAttack.
 #include "engine/core/Engine.h"
 #include "engine/physics/CharacterController.h"
-#include "game/controller/CanvasUI.h"
-#include "game/controller/Targets.h"
+#include "game/registry/UnitRegistry.h"
+#include "game/units/GameFlow.h"
 #include "game/units/UnitMotion.h"
 
 namespace hammerhold {
@@ -24,14 +24,14 @@ void AllyStep(Unit& unit) {
     self.damage = 0;
     if (self.energy <= 0) {
       unit.PlayDeath();
-      self.canvasUI->RemoveFromPlayerList(&self);
+      RegistryOf(self.canvasUI.Get())->RemoveFromPlayerList(&self);
       controller.SetEnabled(false);
       unit.GetEngine().Destroy(&unit.GameObject(), kAllyDestroyDelay);
       return;
     }
   }
 
-  const std::optional<TargetEnemy> target = self.canvasUI->FindTargetEnemy(unit.GameObject());
+  const std::optional<TargetEnemy> target = RegistryOf(self.canvasUI.Get())->FindTargetEnemy(unit.GameObject());
   if (!target) {
     unit.PlayCombatIdle();
     return;

@@ -16,7 +16,7 @@ constexpr float kStateFade = 1.0f;  // normalised transition into run and stance
 void Dwarf::Start() {
   characterController = &OwnComponent<engine::CharacterController>(*this);
   animator = &OwnComponent<engine::Animator>(*this);
-  RequireController(*this, canvasUI.Get()).AddToPlayerList(this);
+  RequireRegistry(*this, canvasUI.Get()).AddToPlayerList(this);
 }
 
 void Dwarf::FixedUpdate() { AllyStep(*this); }

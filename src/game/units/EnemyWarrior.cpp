@@ -4,8 +4,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/FieldRegistry.h"
 #include "engine/physics/CharacterController.h"
-#include "game/controller/CanvasUI.h"
-#include "game/controller/Targets.h"
+#include "game/controller/CanvasUI.h"  // the type of the canvasUI field
+#include "game/registry/UnitRegistry.h"
+#include "game/units/GameFlow.h"
 #include "game/units/EnemyArrow.h"
 #include "game/units/IPlayer.h"
 #include "game/units/ShootArrow.h"
@@ -43,7 +44,7 @@ constexpr double kReleaseUntil = 0.8;
 void EnemyWarrior::Start() {
   anim = &OwnComponent<engine::Animation>(*this);
   characterController = &OwnComponent<engine::CharacterController>(*this);
-  RequireController(*this, canvasUI.Get()).AddToEnemyList(this);
+  RequireRegistry(*this, canvasUI.Get()).AddToEnemyList(this);
 }
 
 void EnemyWarrior::FixedUpdate() {
@@ -56,7 +57,7 @@ void EnemyWarrior::FixedUpdate() {
     energy -= damage;
     damage = 0;
     if (energy <= 0) {
-      canvasUI->RemoveFromEnemyList(this);
+      RegistryOf(canvasUI.Get())->RemoveFromEnemyList(this);
       anim->Play(deathA);
       engine.Destroy(&GameObject(), kDestroyDelay);
       characterController->SetEnabled(false);
@@ -74,7 +75,7 @@ void EnemyWarrior::FixedUpdate() {
   }
   ReleaseArrowOnCue();
 
-  const std::optional<TargetPlayer> target = canvasUI->FindTargetPlayer(GameObject());
+  const std::optional<TargetPlayer> target = RegistryOf(canvasUI.Get())->FindTargetPlayer(GameObject());
   if (!target) {
     characterController->Move(GetTransform().Forward() * (kWalkSpeed * dt));
     anim->Play(combatWalkAnim);

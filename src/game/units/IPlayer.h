@@ -49,7 +49,12 @@ class IPlayer : public engine::Component {
 
  public:
   void Damage(float damage) { this->damage += damage; }
-  MissionCube* MissionCubeInfo() const { return missionCube.Get(); }
+  void SetMissionCube(MissionCube* cube);
+  MissionCube* MissionCubeInfo() const;
+
+  // A recruit offers its cube's Talk or Give button while the hero touches it.
+  void OnTriggerEnter(engine::Collider& other) override;
+  void OnTriggerExit(engine::Collider& other) override;
 };
 
 }  // namespace hammerhold

@@ -4,8 +4,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/FieldRegistry.h"
 #include "engine/physics/CharacterController.h"
-#include "game/controller/CanvasUI.h"
-#include "game/controller/Targets.h"
+#include "game/controller/CanvasUI.h"  // the type of the canvasUI field
+#include "game/registry/UnitRegistry.h"
+#include "game/units/GameFlow.h"
 #include "game/units/IPlayer.h"
 #include "game/units/UnitMotion.h"
 
@@ -31,7 +32,7 @@ constexpr float kSpeedJitter = 3;  // running speed is drawn from [speed, speed 
 void Monster::Start() {
   animator = &OwnComponent<engine::Animator>(*this);
   characterController = &OwnComponent<engine::CharacterController>(*this);
-  RequireController(*this, canvasUI.Get()).AddToMonsterList(this);
+  RequireRegistry(*this, canvasUI.Get()).AddToMonsterList(this);
 }
 
 void Monster::FixedUpdate() {
@@ -49,13 +50,13 @@ void Monster::FixedUpdate() {
       return;
     }
     animator->Play(dead);
-    canvasUI->RemoveFromMonsterList(this);
+    RegistryOf(canvasUI.Get())->RemoveFromMonsterList(this);
     characterController->SetEnabled(false);
     GetEngine().Destroy(&GameObject(), kDestroyDelay);
     return;
   }
 
-  const std::optional<TargetPlayer> target = canvasUI->FindTargetPlayer(GameObject());
+  const std::optional<TargetPlayer> target = RegistryOf(canvasUI.Get())->FindTargetPlayer(GameObject());
   if (!target) {
     animator->Play(idle);
     return;

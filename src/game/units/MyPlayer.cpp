@@ -12,7 +12,7 @@ HH_REGISTER_COMPONENT(MyPlayer) { DescribeBasePlayer(t); }
 void MyPlayer::Start() {
   characterController = &OwnComponent<engine::CharacterController>(*this);
   anim = &OwnComponent<engine::Animation>(*this);
-  RequireController(*this, canvasUI.Get()).AddToPlayerList(this);
+  RequireRegistry(*this, canvasUI.Get()).AddToPlayerList(this);
 }
 
 void MyPlayer::FixedUpdate() { AllyStep(*this); }

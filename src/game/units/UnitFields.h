@@ -2,7 +2,7 @@
 // Editor fields of the allied bases, shared by the registrations of every
 // kind derived from them.
 #include "engine/core/FieldRegistry.h"
-#include "game/controller/CanvasUI.h"
+#include "game/controller/CanvasUI.h"  // the type of the canvasUI field
 #include "game/units/BasePlayer.h"
 
 namespace hammerhold {

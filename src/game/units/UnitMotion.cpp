@@ -4,6 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/units/GameFlow.h"
 
 namespace hammerhold {
 
@@ -18,8 +19,8 @@ void FaceTowards(engine::Transform& transform, float x, float z) {
   transform.LookAlong(engine::Vec3(x - own.x, 0, z - own.z), engine::kUp);
 }
 
-CanvasUI& RequireController(engine::Component& unit, CanvasUI* canvasUI) {
-  if (canvasUI) return *canvasUI;
+UnitRegistry& RequireRegistry(engine::Component& unit, CanvasUI* canvasUI) {
+  if (UnitRegistry* registry = RegistryOf(canvasUI)) return *registry;
   unit.SetEnabled(false);
   throw std::logic_error("unit '" + unit.GameObject().Name() + "' has no game controller");
 }

@@ -14,6 +14,7 @@ class Transform;
 namespace hammerhold {
 
 class CanvasUI;
+class UnitRegistry;
 
 inline constexpr float kRunSpeed = 5;        // units chasing a target, per second
 inline constexpr float kMeleeDistance = 2;   // closer than this, units strike
@@ -33,7 +34,8 @@ T& OwnComponent(engine::Component& unit) {
   throw std::logic_error("unit '" + unit.GameObject().Name() + "' lacks a component it needs");
 }
 
-// The controller every unit registers with; a unit without one cannot act.
-CanvasUI& RequireController(engine::Component& unit, CanvasUI* canvasUI);
+// The registry of the controller every unit registers with; a unit without
+// a controller cannot act.
+UnitRegistry& RequireRegistry(engine::Component& unit, CanvasUI* canvasUI);
 
 }  // namespace hammerhold

@@ -10,9 +10,9 @@ using namespace animtest;
 
 namespace {
 
-// Stands where physics stands in the frame (Order 0, after every
-// FixedUpdate) and records where the sword is when a physics step would
-// read it.
+// Stands where physics stands in the frame (after every FixedUpdate, on a
+// fixed-step slot below physics') and records where the sword is when a
+// physics step would read it.
 class SwordProbe final : public EngineSystem {
  public:
   SceneObject* sword = nullptr;

@@ -210,3 +210,18 @@ TEST(FrameLoop, AFailingCallbackIsLoggedAndTheFrameGoesOn) {
   EXPECT_EQ(counter.fixedSteps, 1);
   EXPECT_FLOAT_EQ(counter.frameDelta, 0.02f);
 }
+
+TEST(Destroy, CalledTwiceTheEarliestTimeWins) {
+  Engine e;
+  Ref<SceneObject> later(e.CreateObject("later")), now(e.CreateObject("now"));
+  e.Destroy(later, 3);
+  e.Destroy(later, 10);
+  e.Destroy(now);
+  e.Destroy(now, 5);
+  e.Frame(1.0 / 60);
+  EXPECT_FALSE(now);
+  for (int i = 1; i < 179; ++i) e.Frame(1.0 / 60);
+  EXPECT_TRUE(later);
+  e.Frame(1.0 / 60);  // 3 s
+  EXPECT_FALSE(later);
+}

@@ -2,7 +2,7 @@
 // most one per bow clip, released inside [0.4, 0.8) of it.
 #include <gtest/gtest.h>
 
-#include "game/controller/Targets.h"
+#include "game/registry/Targets.h"
 #include "game/units/EnemyArrow.h"
 #include "Battlefield.h"
 #include "BowWatch.h"

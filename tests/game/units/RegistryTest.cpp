@@ -4,7 +4,7 @@
 #include "engine/core/Engine.h"
 #include "game/controller/CanvasUI.h"
 #include "BareController.h"
-#include "game/controller/Targets.h"
+#include "game/registry/Targets.h"
 #include "game/units/EnemyWarrior.h"
 #include "game/units/Monster.h"
 #include "game/units/MyPlayer.h"

@@ -3,7 +3,7 @@
 
 #include <map>
 
-#include "game/controller/Targets.h"
+#include "game/registry/Targets.h"
 #include "game/units/MyPlayer.h"
 #include "Battlefield.h"
 

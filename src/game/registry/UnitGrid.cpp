@@ -1,4 +1,4 @@
-#include "game/controller/UnitGrid.h"
+#include "game/registry/UnitGrid.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "game/controller/UnitGrid.h"
+#include "game/registry/UnitGrid.h"
 
 namespace hammerhold {
 

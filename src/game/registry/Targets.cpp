@@ -1,4 +1,4 @@
-#include "game/controller/Targets.h"
+#include "game/registry/Targets.h"
 
 #include "engine/core/SceneObject.h"
 #include "game/units/EnemyWarrior.h"
