@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Clock.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -170,6 +171,22 @@ bool ScenarioRunner::Expect(const ScenarioCommand& c, std::string& seen) {
     return text->text == c.args[2];
   }
   if (what == "log") return log_.Contains(c.args[1]);
+  if (what == "playing") {
+    auto* source = Named(c.args[1], c.line).GetComponent<engine::AudioSource>();
+    if (!source) throw ScenarioError(c.line, "'" + c.args[1] + "' has no sound");
+    seen = source->IsPlaying() ? "playing" : "silent";
+    return source->IsPlaying();
+  }
+  if (what == "activates") {
+    // Random events (a lightning flash) come at times no script should hard-code.
+    const int frames = static_cast<int>(std::lround(c.Number(2) / engine::SimulatedClock::kFrameTime));
+    for (int i = 0; i <= frames; ++i) {
+      if (Named(c.args[1], c.line).ActiveInHierarchy()) return true;
+      if (i < frames) Frames(1);
+    }
+    seen = "still inactive";
+    return false;
+  }
   if (what == "file") return std::filesystem::exists(engine_.Settings().dataFolder / c.args[1]);
   if (what == "timescale") {
     seen = std::to_string(engine_.time.TimeScale());

@@ -54,6 +54,7 @@ const std::map<std::string, Shape>& ExpectShapes() {
   static const std::map<std::string, Shape> shapes = {
       {"active", {1, 1, {}}}, {"inactive", {1, 1, {}}},  {"text", {2, 2, {}}}, {"log", {1, 1, {}}},
       {"file", {1, 1, {}}},   {"timescale", {1, 1, {0}}}, {"slots", {0, 1, {}}},
+      {"playing", {1, 1, {}}}, {"activates", {2, 2, {1}}},
   };
   return shapes;
 }

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/Demo.h"
+#include "app/AdOptions.h"
 #include "app/SaveTool.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
@@ -33,12 +34,15 @@ struct RunOptions {
   ScreenshotOptions shot;
   std::string scenario;
   DemoOptions demo;
+  AdOptions ads;
 };
 
 int Play(const engine::EngineSettings& settings, const RunOptions& run) {
   engine::Log::OpenFile(settings.dataFolder / "hammerhold.log");
   engine::Engine game(settings);
   if (run.seed) game.random.Seed(*run.seed);
+  // Ads over screenshots and scenarios only when asked for: they would cover what is checked.
+  AttachAds(game, run.ads, !settings.headless && !run.shot.Requested() && run.scenario.empty());
   game.SetBuildScenes(hammerhold::BuildScenes());
   game.LoadScene(0);
   if (run.shot.Requested()) return TakeScreenshot(game, run.shot);
@@ -78,6 +82,7 @@ int main(int argc, char** argv) {
   app.add_option("--lang", lang, "Language of the game's texts, as a locale (tr... is Turkish, else English)");
   app.add_option("--seed", run.seed, "Seed of the engine's random generator");
   AddScreenshotOptions(app, run.shot);
+  AddAdOptions(app, run.ads);
   app.add_option("--scenario", run.scenario,
                  "Play a scenario file on the simulated clock, print each expectation, exit 1 if one failed")
       ->check(CLI::ExistingFile);

@@ -1,15 +1,19 @@
 #!/bin/sh
 # Runs scenarios one after another in one fresh data folder, as successive
 # launches of the game would; a save given as JSON is written there first.
-#   run-scenario.sh HAMMERHOLD DATA_DIR [--save JSON] [--lang LANG] SCENARIO...
+#   run-scenario.sh HAMMERHOLD DATA_DIR [--save JSON] [--lang LANG] [--ads NETWORK] [--ads-fail LIST] SCENARIO...
 set -e
 bin=$1; data=$2; shift 2
 rm -rf "$data"; mkdir -p "$data"
 lang=en_US
+ads=none
+fail=
 while [ $# -gt 0 ]; do
   case $1 in
     --save) "$bin" save build "$2" "$data/edxy.dat"; shift 2 ;;
     --lang) lang=$2; shift 2 ;;
-    *) "$bin" --headless --seed 1 --data-dir "$data" --lang "$lang" --scenario "$1"; shift ;;
+    --ads) ads=$2; shift 2 ;;
+    --ads-fail) fail="--ads-fail $2"; shift 2 ;;
+    *) "$bin" --headless --seed 1 --data-dir "$data" --lang "$lang" --ads "$ads" $fail --scenario "$1"; shift ;;
   esac
 done

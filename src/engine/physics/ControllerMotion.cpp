@@ -6,13 +6,14 @@
 #include <optional>
 
 #include "engine/core/SceneObject.h"
+#include "engine/physics/FlatGroundMove.h"
+#include "engine/physics/MoveRules.h"
 #include "engine/physics/PhysicsBody.h"
 
 namespace engine {
 namespace {
 
-constexpr int kSlideIterations = 4;
-constexpr float kTiny = 1e-5f;
+using namespace moverules;
 constexpr float kCeiling = -0.5f;  // normals pointing further down than this are a ceiling
 constexpr float kEdgeProbe = 0.02f;  // how far past an edge its top is looked for
 
@@ -21,6 +22,7 @@ struct SweepHit {
   Vec3 normal{0, 1, 0};
   Vec3 point{0, 0, 0};
   const PhysicsBody* body = nullptr;
+  bool flatTop = false;  // the top of a box solved exactly, straight down
 };
 
 // Whether `other` can stand in the way of `self`. A controller disabled
@@ -101,13 +103,20 @@ struct Penetration final : btCollisionWorld::ContactResultCallback {
   Vec3 push{0, 0, 0};
 };
 
+// What a run of a move ended on: the height of the point touched, and the
+// box whose top it stands on wholly, if so.
+struct Support {
+  float y;
+  const PhysicsBody* flatTop;
+};
+
 class Mover {
  public:
   Mover(btCollisionWorld& world, const PhysicsBody& body, const CharacterController& cc)
       : world_(world),
         body_(body),
         shape_(static_cast<const btConvexShape*>(body.shape.get())),
-        skin_(std::max(cc.skinWidth, 1e-3f)),
+        skin_(Skin(cc)),
         cosLimit_(std::cos(glm::radians(std::clamp(cc.slopeLimit, 0.0f, 90.0f)))),
         stepOffset_(std::max(cc.stepOffset, 0.0f)),
         halfCylinder_(body.dims.y * 0.5f - body.dims.x) {}
@@ -117,8 +126,8 @@ class Mover {
   // still stand in the way, side on, after the lift.
   bool StepMayHelp() const { return steppable_; }
 
-  // The height of the ground the last run ended on, if it ended on ground.
-  const std::optional<float>& Support() const { return support_; }
+  // The ground the last run ended on, if it ended on ground.
+  const std::optional<Support>& Ground() const { return support_; }
 
   ECollisionFlags Run(Vec3& c, const Vec3& motion, bool allowStep) {
     steppable_ = false;
@@ -150,7 +159,7 @@ class Mover {
     const float drop = std::clamp(h.distance - skin_, 0.0f, fall);
     c.y -= drop;
     if (Walkable(h.normal) || OnStepEdge(c, h)) {
-      support_ = h.point.y;
+      support_ = Support{h.point.y, h.flatTop ? h.body : nullptr};
       return flags | ECollisionFlags::Below;
     }
     flags |= Struck(c, h);
@@ -196,11 +205,6 @@ class Mover {
     return RayHit{FromBt(ray.m_hitPointWorld), FromBt(ray.m_hitNormalWorld)};
   }
 
-  static Vec3 ProjectOut(const Vec3& v, const Vec3& n) {
-    const float d = glm::dot(v, n);
-    return d < 0 ? v - n * d : v;
-  }
-
   // Moves along `motion`, sliding along what it strikes. Across, steep
   // slopes count as walls, so they cannot be climbed; going down, landing
   // on walkable ground ends the motion.
@@ -215,8 +219,7 @@ class Mover {
         c += remaining;
         break;
       }
-      // Back off so that the gap along the normal, not along the motion, is the skin.
-      const float backOff = skin_ / std::max(-glm::dot(dir, h.normal), 0.1f);
+      const float backOff = BackOff(skin_, dir, h.normal);
       const float advance = std::clamp(h.distance - backOff, 0.0f, len);
       c += dir * advance;
       remaining = dir * (len - advance);
@@ -235,17 +238,8 @@ class Mover {
   // How a hit counts, noting whether a step up might get past it.
   ECollisionFlags Struck(const Vec3& c, const SweepHit& h) {
     const ECollisionFlags flag = Classify(h.normal);
-    if (flag == ECollisionFlags::Sides && !SideOnCharacter(c, *h.body)) steppable_ = true;
+    if (flag == ECollisionFlags::Sides && !SideOnCharacter(c.y, halfCylinder_, stepOffset_, *h.body)) steppable_ = true;
     return flag;
-  }
-
-  // Another upright capsule whose straight part overlaps ours in height now
-  // and would still after a lift of stepOffset: lifted, the sides meet the same.
-  bool SideOnCharacter(const Vec3& c, const PhysicsBody& other) const {
-    if (!other.isController) return false;
-    const float y = other.object.getWorldTransform().getOrigin().y();
-    const float half = other.dims.y * 0.5f - other.dims.x;
-    return y - half <= c.y + halfCylinder_ && y + half >= c.y + stepOffset_ - halfCylinder_;
   }
 
   bool Sweep(const Vec3& from, const Vec3& dir, float dist, SweepHit& hit) const {
@@ -258,6 +252,7 @@ class Mover {
       hit.normal = kUp;
       hit.point = from + dir * hit.distance - kUp * (0.5f * body_.dims.y);
       hit.body = callback.flatTop;
+      hit.flatTop = true;
       return true;
     }
     if (!callback.hasHit()) return false;
@@ -278,7 +273,7 @@ class Mover {
   float stepOffset_;
   float halfCylinder_;
   bool steppable_ = false;
-  std::optional<float> support_;
+  std::optional<Support> support_;
 };
 
 }  // namespace
@@ -291,41 +286,59 @@ ECollisionFlags PhysicsWorld::MoveController(CharacterController& cc, Vec3 motio
   if (!Sync(b)) return ECollisionFlags::None;
 
   const Vec3 before = FromBt(b.object.getWorldTransform().getOrigin());
-  // Out of anything it was put into (a teleport, a controller enabled where
-  // another stands): sweeps that start inside a shape cannot leave it.
-  for (int i = 0; i < 4; ++i) {
-    Penetration overlap(b);
-    impl_->world.contactTest(&b.object, overlap);
-    if (overlap.push == Vec3(0)) break;
-    const Vec3 out = overlap.push + glm::normalize(overlap.push) * std::max(cc.skinWidth, 1e-3f);
-    b.object.getWorldTransform().setOrigin(b.object.getWorldTransform().getOrigin() + ToBt(out));
-    impl_->world.updateSingleAabb(&b.object);
-  }
-  const Vec3 start = FromBt(b.object.getWorldTransform().getOrigin());
-  Mover mover(impl_->world, b, cc);
-  Vec3 end = start;
-  ECollisionFlags flags = mover.Run(end, motion, false);
-  // Struck something while walking: try again stepping up, and keep the
-  // step if it got further and ended on walkable ground no more than
-  // stepOffset above the ground it left, or no higher.
-  if (HasFlag(flags, ECollisionFlags::Sides) && mover.StepMayHelp() && motion.y <= 0 && cc.stepOffset > 0) {
-    const std::optional<float> left = mover.Support();
-    Vec3 stepped = start;
-    const ECollisionFlags steppedFlags = mover.Run(stepped, motion, true);
-    const std::optional<float> reached = mover.Support();
-    const bool withinStep = !left || !reached || *reached - *left <= cc.stepOffset + kTiny;
-    auto progress = [&](const Vec3& p) { return glm::length(Vec3{p.x - start.x, 0, p.z - start.z}); };
-    if (progress(stepped) > progress(end) + kTiny &&
-        ((HasFlag(steppedFlags, ECollisionFlags::Below) && withinStep) || stepped.y <= start.y + kTiny)) {
-      end = stepped;
-      flags = steppedFlags;
+  // Nothing was put where it stands since its last move ended clear.
+  const bool calm = b.calmSince == impl_->disturbances && before == b.movedTo;
+  std::optional<FlatMove> flat;
+  if (calm && impl_->flatGroundPath) flat = MoveOnFlatGround(impl_->grid, b, cc, before, motion);
+  Vec3 end = before;
+  ECollisionFlags flags = ECollisionFlags::None;
+  if (flat) {
+    ++impl_->flatMoves;
+    end = flat->end;
+    flags = flat->flags;
+  } else {
+    // The general move sweeps through the broadphase: it must be current.
+    FlushAabbs();
+    // Out of anything it was put into (a teleport, a controller enabled where
+    // another stands): sweeps that start inside a shape cannot leave it.
+    for (int i = 0; i < 4 && !calm; ++i) {
+      Penetration overlap(b);
+      impl_->world.contactTest(&b.object, overlap);
+      if (overlap.push == Vec3(0)) break;
+      const Vec3 out = overlap.push + glm::normalize(overlap.push) * Skin(cc);
+      b.object.getWorldTransform().setOrigin(b.object.getWorldTransform().getOrigin() + ToBt(out));
+      impl_->world.updateSingleAabb(&b.object);
     }
+    const Vec3 start = FromBt(b.object.getWorldTransform().getOrigin());
+    Mover mover(impl_->world, b, cc);
+    end = start;
+    flags = mover.Run(end, motion, false);
+    std::optional<Support> ground = mover.Ground();
+    // Struck something while walking: try again stepping up, and keep the
+    // step if it got further and ended on walkable ground no more than
+    // stepOffset above the ground it left, or no higher.
+    if (HasFlag(flags, ECollisionFlags::Sides) && mover.StepMayHelp() && motion.y <= 0 && cc.stepOffset > 0) {
+      Vec3 stepped = start;
+      const ECollisionFlags steppedFlags = mover.Run(stepped, motion, true);
+      const std::optional<Support>& reached = mover.Ground();
+      const bool withinStep = !ground || !reached || reached->y - ground->y <= cc.stepOffset + kTiny;
+      auto progress = [&](const Vec3& p) { return glm::length(Vec3{p.x - start.x, 0, p.z - start.z}); };
+      if (progress(stepped) > progress(end) + kTiny &&
+          ((HasFlag(steppedFlags, ECollisionFlags::Below) && withinStep) || stepped.y <= start.y + kTiny)) {
+        end = stepped;
+        flags = steppedFlags;
+        ground = reached;
+      }
+    }
+    b.flatGround = ground && HasFlag(flags, ECollisionFlags::Below) ? ground->flatTop : nullptr;
   }
 
   Transform& t = cc.GetTransform();
   t.SetPosition(t.Position() + (end - before));
+  // The transform now matches the capsule: the next sync has nothing to do.
+  b.syncedVersion = Transform::LatestVersion();
   b.object.getWorldTransform().setOrigin(ToBt(end));
-  impl_->world.updateSingleAabb(&b.object);
+  Moved(b);
   cc.collisionFlags = flags;
   cc.isGrounded = HasFlag(flags, ECollisionFlags::Below);
   return flags;

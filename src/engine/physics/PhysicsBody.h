@@ -2,12 +2,14 @@
 // The Bullet side of the world; seen only by the physics module's sources.
 #include <btBulletCollisionCommon.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "engine/physics/ColliderShape.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PlaneGrid.h"
 
 namespace engine {
 
@@ -45,6 +47,13 @@ struct PhysicsBody {
   ColliderShape syncedShape;
   Vec3 syncedCenter{0, 0, 0};
   bool syncedTrigger = false;
+  GridPlace place;          // in Impl::grid while a solid in the world
+  bool aabbStale = false;   // moved; its broadphase box waits in Impl::staleAabbs
+  // A controller's last move: where it ended, the world's disturbance count
+  // then, and the box it stood on wholly, straight down.
+  Vec3 movedTo{NAN, NAN, NAN};
+  uint64_t calmSince = 0;
+  const PhysicsBody* flatGround = nullptr;
 };
 
 inline PhysicsBody* BodyOf(const btCollisionObject* o) { return static_cast<PhysicsBody*>(o->getUserPointer()); }
@@ -90,6 +99,13 @@ struct PhysicsWorld::Impl {
   std::vector<TriggerPair> overlaps;  // of the last step, sorted by key
   std::vector<TriggerPair> found;     // this step's, being gathered
   std::vector<TriggerPair> changes;   // being delivered
+  PlaneGrid grid;                     // every solid body in the world
+  std::vector<PhysicsBody*> staleAabbs;
+  // Counts what may have put a solid where a controller stands: a solid
+  // that came, changed or was moved other than by a controller's own move.
+  uint64_t disturbances = 1;
+  bool flatGroundPath = true;
+  uint64_t flatMoves = 0;
 };
 
 }  // namespace engine

@@ -150,7 +150,47 @@ void PhysicsWorld::Unlink(PhysicsBody& b) {
   if (!b.inWorld) return;
   impl_->world.removeCollisionObject(&b.object);
   b.inWorld = false;
+  impl_->grid.Take(b);
+  if (b.aabbStale) {
+    auto& stale = impl_->staleAabbs;
+    stale.erase(std::remove(stale.begin(), stale.end(), &b), stale.end());
+    b.aabbStale = false;
+  }
+  // A controller may stand on it: a flat ground that went must be forgotten.
+  if (!b.isController && !b.isTrigger) ++impl_->disturbances;
 }
+
+void PhysicsWorld::Index(PhysicsBody& b) {
+  if (b.isTrigger) {
+    impl_->grid.Take(b);
+    return;
+  }
+  const btBroadphaseProxy* proxy = b.object.getBroadphaseHandle();
+  impl_->grid.Put(b, FromBt(proxy->m_aabbMin), FromBt(proxy->m_aabbMax));
+}
+
+void PhysicsWorld::Moved(PhysicsBody& b) {
+  const Vec3 at = FromBt(b.object.getWorldTransform().getOrigin());
+  b.movedTo = at;
+  b.calmSince = impl_->disturbances;
+  const Vec3 half{b.dims.x, 0.5f * b.dims.y, b.dims.x};
+  impl_->grid.Put(b, at - half, at + half);
+  if (!b.aabbStale) {
+    b.aabbStale = true;
+    impl_->staleAabbs.push_back(&b);
+  }
+}
+
+void PhysicsWorld::FlushAabbs() {
+  for (PhysicsBody* b : impl_->staleAabbs) {
+    b->aabbStale = false;
+    impl_->world.updateSingleAabb(&b->object);
+  }
+  impl_->staleAabbs.clear();
+}
+
+void PhysicsWorld::SetFlatGroundPath(bool on) { impl_->flatGroundPath = on; }
+uint64_t PhysicsWorld::FlatGroundMoves() const { return impl_->flatMoves; }
 
 void PhysicsWorld::EndPairsOf(PhysicsBody& b, bool sendLeaves) {
   auto& overlaps = impl_->overlaps;
@@ -279,9 +319,21 @@ bool PhysicsWorld::Sync(PhysicsBody& b) {
     impl_->world.addCollisionObject(&b.object, b.isTrigger ? kTriggerGroup : btBroadphaseProxy::DefaultFilter,
                                     btBroadphaseProxy::AllFilter);
     b.inWorld = true;
+    if (!b.isTrigger) ++impl_->disturbances;
+    Index(b);
   } else if (!(pose == b.object.getWorldTransform())) {
+    // A turn of a controller's object may move the capsule by a rounding
+    // error; that puts it into nothing.
+    constexpr float kTeleport = 1e-4f;
+    const Vec3 was = FromBt(b.object.getWorldTransform().getOrigin());
+    if (b.isController && glm::length(FromBt(pose.getOrigin()) - was) <= kTeleport) {
+      if (b.movedTo == was) b.movedTo = FromBt(pose.getOrigin());
+    } else if (!b.isTrigger) {
+      ++impl_->disturbances;
+    }
     b.object.setWorldTransform(pose);
     impl_->world.updateSingleAabb(&b.object);
+    Index(b);
   }
   return true;
 }
@@ -296,6 +348,7 @@ void PhysicsWorld::FixedStep(Engine&, float dt) {
     t.SetPosition(t.Position() + rb.velocity * dt);
   }
   for (size_t i = 0; i < impl_->bodies.size(); ++i) Sync(*impl_->bodies[i]);
+  FlushAabbs();
   FindOverlaps();
   SendChanges();
   for (auto& b : impl_->bodies) {

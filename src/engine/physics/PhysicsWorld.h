@@ -72,6 +72,11 @@ class PhysicsWorld final : public EngineSystem {
   // physics step placed it; triggers and character controllers do not stop
   // it. 1 when the way is free.
   float SphereCast(Vec3 from, Vec3 to, float radius) const;
+  // Moves of upright controllers on flat ground are worked out in the ground
+  // plane, as exactly as the general sweeps; off, every move sweeps (for
+  // comparing the two). How many moves took the flat way so far.
+  void SetFlatGroundPath(bool on);
+  uint64_t FlatGroundMoves() const;
 
   struct Impl;
 
@@ -84,6 +89,10 @@ class PhysicsWorld final : public EngineSystem {
   void FindOverlaps();
   void SweepOverlaps(PhysicsBody& body);
   void SendChanges();
+  // After a controller's move: its place in the grid, its broadphase box later.
+  void Moved(PhysicsBody& body);
+  void FlushAabbs();
+  void Index(PhysicsBody& body);
 
   std::unique_ptr<Impl> impl_;
   Vec3 gravity_{0, -9.81f, 0};

@@ -33,6 +33,7 @@ void CanvasUI::Start() {
   btSword->onClick.AddListener([this] { OnClickSowrd(); });
   if (!saveFiles) saveFiles = std::make_unique<SaveFiles>(GetEngine().Settings().dataFolder);
   Load();
+  RestoreAds();
   LoadBtLoad();
 }
 

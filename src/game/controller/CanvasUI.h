@@ -20,7 +20,7 @@ class Text;
 
 namespace hammerhold {
 
-class AdsController;
+class AdsScript;
 class Door;
 class Dwarf;
 class EnemyWarrior;
@@ -96,7 +96,7 @@ class CanvasUI : public engine::Component, public UnitRegistry {
   // listBasePlayer, listEnemyWarrior, listMonsters: the registry it derives from.
   engine::Ref<Player> player;
   engine::Ref<Room> activeRoom;
-  engine::Ref<AdsController> adsScript;
+  engine::Ref<AdsScript> adsScript;
   bool isStartWar = false;
   std::mt19937 random;
   std::unique_ptr<GameData> gameData;  // replaced whole by a load
@@ -172,6 +172,11 @@ class CanvasUI : public engine::Component, public UnitRegistry {
   void SetRoomCam(Room* room);
   void Load();
   void Save();
+  // Advertising: the interstitial cap and its counts.
+  void ShowIntersitial(const std::string& key, int maxCount);
+  void SaveAds(const AdsData& ads);
+  void LoadAds();
+  void RestoreAds();
 
   engine::Ref<MissionCube> missionCubeInfo_;
 };

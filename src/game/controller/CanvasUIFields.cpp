@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/HealthBar.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdsScript.h"
 #include "game/controller/CanvasUI.h"
 #include "game/hero/Player.h"
 #include "game/units/Dwarf.h"
@@ -58,7 +59,8 @@ HH_REGISTER_COMPONENT(CanvasUI) {
       .Field("elfHeavyInfantry", &CanvasUI::elfHeavyInfantry)
       .Field("humanHeavyCavalry", &CanvasUI::humanHeavyCavalry)
       .Field("listMissionCube", &CanvasUI::listMissionCube)
-      .Field("playerHealthBar", &CanvasUI::playerHealthBar);
+      .Field("playerHealthBar", &CanvasUI::playerHealthBar)
+      .Field("adsScript", &CanvasUI::adsScript);
   // What the scene's buttons may call.
   t.Method("OnClickBtNew", &CanvasUI::OnClickBtNew)
       .Method("OnClickLoad", &CanvasUI::OnClickLoad)

@@ -159,6 +159,7 @@ void CanvasUI::OnClickHome() {
   SetActive(btContinue, true);
   SetActive(pnlMain, true);
   GetEngine().time.SetTimeScale(0);
+  ShowIntersitial("home", 2);
 }
 
 void CanvasUI::OnClickContinue() {

@@ -39,8 +39,8 @@ struct Node {
 struct ArrayNode {
   int32_t length;
   std::vector<std::pair<int32_t, Value>> elements;
-  // Units that came after the array (as BinaryFormatter writes them), each
-  // built straight at the place of the element that refers to it.
+  // Units that came after the array in its order (as BinaryFormatter writes
+  // them): units[i] is the one elements[i] refers to.
   std::vector<UnitData> units;
   std::vector<Value> texts;  // units[i]'s cubeMissionName member
 };
@@ -110,8 +110,11 @@ class Decoder final : public nrbf::Builder {
   void Class(int32_t id, size_t offset, int32_t classIndex, std::span<const Value> members) override {
     const ESaveType type = types_[static_cast<size_t>(classIndex)];
     if (type == ESaveType::UnitData) {
+      // In the place of the array element that refers to it when the units
+      // come in the array's order, as BinaryFormatter writes them; else aside.
       const uint64_t wanted = wanted_.Of(id);
-      if (wanted == kNotWanted) {
+      ArrayNode* array = wanted == kNotWanted ? nullptr : &arrays_[wanted >> 32];
+      if (!array || array->units.size() != static_cast<uint32_t>(wanted)) {
         const Node node{Node::EKind::Unit, classIndex, id, static_cast<uint32_t>(units_.size()), 0, offset};
         units_.push_back(ReadUnit(node, members));
         unitTexts_.push_back(Member({node, 11}, members));
@@ -120,13 +123,8 @@ class Decoder final : public nrbf::Builder {
       }
       const Node node{Node::EKind::ArrayUnit, classIndex, id, static_cast<uint32_t>(wanted >> 32),
                       static_cast<uint32_t>(wanted), offset};
-      ArrayNode& array = arrays_[node.at];
-      if (array.units.empty()) {
-        array.units.resize(array.elements.size());
-        array.texts.resize(array.elements.size());
-      }
-      array.units[node.position] = ReadUnit(node, members);
-      array.texts[node.position] = Member({node, 11}, members);
+      array->units.push_back(ReadUnit(node, members));
+      array->texts.push_back(Member({node, 11}, members));
       Add(node);
     } else if (type == ESaveType::MissionCubeUnitData) {
       const Node node{Node::EKind::CubeUnit, classIndex, id, static_cast<uint32_t>(cubeUnits_.size()), 0, offset};
@@ -335,7 +333,7 @@ class Decoder final : public nrbf::Builder {
   // each built in its place, so that the list can take them whole.
   bool UnitsInPlace(uint32_t arrayIndex, int32_t size) const {
     const ArrayNode& array = arrays_[arrayIndex];
-    if (array.units.size() != array.elements.size() || static_cast<size_t>(size) > array.elements.size()) return false;
+    if (array.units.size() < static_cast<size_t>(size)) return false;
     for (int32_t i = 0; i < size; ++i) {
       const auto& [index, item] = array.elements[static_cast<size_t>(i)];
       if (index != i || item.kind != Value::EKind::Reference) return false;

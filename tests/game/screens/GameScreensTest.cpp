@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <set>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Platform.h"
 #include "engine/platform/Desktop.h"
@@ -89,6 +90,23 @@ TEST_F(GameScreens, LoadingScreenThenMainMenu) {
   EXPECT_LT(Distance(FaceOf(menu, "btHome"), LeftOf(menu, "btHome", 40)), 12) << "Home shows through the menu";
   EXPECT_LT(Distance(FaceOf(menu, "playerHealthBar"), LeftOf(menu, "playerHealthBar", -200)), 12)
       << "the health bar shows through the menu";
+}
+
+TEST_F(GameScreens, CloudsDriftAcrossTheSky) {
+  ShotAt(3.5, "before.png");
+  // The menu camera held still, so that only the sky can change.
+  game->Find("cameraMain")->GetComponent<engine::Animator>()->SetEnabled(false);
+  const engine::Bitmap first = ShotAt(4.0, "sky1.png");
+  const engine::Bitmap later = ShotAt(7.0, "sky2.png");
+  // Rows from the top; the clouds fill the upper part of the picture.
+  auto changed = [&](int fromRow, int toRow) {
+    int count = 0;
+    for (int y = fromRow; y < toRow; ++y)
+      for (int x = 0; x < first.width; ++x) count += Distance(first.At(x, y), later.At(x, y)) > 6;
+    return count;
+  };
+  EXPECT_GT(changed(0, 200), first.width * 200 / 20) << "the clouds have moved";
+  EXPECT_LT(changed(600, 720), first.width * 120 / 100) << "the ground stays";
 }
 
 }  // namespace

@@ -268,6 +268,21 @@ TEST_F(DoorWalk, AFailedSaveAfterThePassageLeavesTheRoomChangedAndTheOldFileWhol
   EXPECT_EQ(SavedFile(dir).dicSlot->Find("Slot1")->roomName, "RoomB");
 }
 
+TEST_F(DoorWalk, ASaveThatCannotBeCreatedFailsTheSameWay) {
+  castle.NewGame();
+  castle.Walk(castle.mainToB);
+  const auto before = ReadBytes(dir / "edxy.dat");
+  // Nothing can be written where a folder stands, not even by root.
+  std::filesystem::create_directory(dir / "edxy.dat.tmp");
+  castle.Walk(castle.bToC);
+  EXPECT_EQ(canvas.activeRoom.Get(), castle.roomC);
+  EXPECT_TRUE(log.Contains("The save after passing"));
+  EXPECT_EQ(ReadBytes(dir / "edxy.dat"), before);
+  std::filesystem::remove(dir / "edxy.dat.tmp");
+  castle.Walk(castle.cToB);
+  EXPECT_EQ(SavedFile(dir).dicSlot->Find("Slot1")->roomName, "RoomB");
+}
+
 TEST_F(DoorWalk, OnlyTheHeroPassesADoor) {
   castle.NewGame();
   castle.Walk(castle.mainToB);

@@ -1,12 +1,15 @@
 // The main scene's rain and thunder sources.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/render/Light.h"
+#include "game/world/Lightning.h"
 
 namespace hammerhold {
 namespace {
@@ -50,6 +53,29 @@ TEST_F(StormSounds, FourThundersWaitForTheLightning) {
     EXPECT_TRUE(thunder.IsPlaying());
   }
   EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
+}
+
+TEST_F(StormSounds, TheFlashLightsTheScene) {
+  engine::SceneObject& storm = *engine.FindIncludingInactive("thunder_And_Lightning");
+  auto* lightning = storm.GetComponent<Lightning>();
+  ASSERT_NE(lightning, nullptr);
+  for (auto* source : {&lightning->ThunderAudioA, &lightning->ThunderAudioB, &lightning->ThunderAudioC,
+                       &lightning->ThunderAudioD})
+    EXPECT_TRUE(*source);
+  ASSERT_TRUE(lightning->LightningBolt);
+  auto* flash = lightning->LightningBolt->GetComponent<engine::Light>();
+  ASSERT_NE(flash, nullptr);
+  storm.SetActive(true);
+  lightning->LightningBolt->SetActive(true);
+  // The renderer lights the scene with every active light, the sun first.
+  auto lit = [&] {
+    const auto lights = engine.FindComponents<engine::Light>();
+    return std::find(lights.begin(), lights.end(), flash) != lights.end();
+  };
+  EXPECT_TRUE(lit());
+  EXPECT_NE(engine.FindComponents<engine::Light>().front(), flash);
+  lightning->LightningBolt->SetActive(false);
+  EXPECT_FALSE(lit());
 }
 
 }  // namespace

@@ -1,0 +1,37 @@
+#pragma once
+// What the general and the flat-ground moves of a controller share, so that
+// both answer alike. Seen only by the physics module's sources.
+#include <algorithm>
+
+#include "engine/core/Math.h"
+#include "engine/physics/PhysicsBody.h"
+
+namespace engine::moverules {
+
+constexpr int kSlideIterations = 4;
+constexpr float kTiny = 1e-5f;
+
+inline float Skin(const CharacterController& cc) { return std::max(cc.skinWidth, 1e-3f); }
+
+inline Vec3 ProjectOut(const Vec3& v, const Vec3& n) {
+  const float d = glm::dot(v, n);
+  return d < 0 ? v - n * d : v;
+}
+
+// How far short of a hit a slide stops, so that the gap along the normal,
+// not along the motion, is the skin.
+inline float BackOff(float skin, const Vec3& dir, const Vec3& normal) {
+  return skin / std::max(-glm::dot(dir, normal), 0.1f);
+}
+
+// Another upright capsule whose straight part overlaps ours (centre y,
+// half the straight part) in height now and would still after a lift of
+// stepOffset: lifted, the sides meet the same, so a step cannot help.
+inline bool SideOnCharacter(float y, float halfCylinder, float stepOffset, const PhysicsBody& other) {
+  if (!other.isController) return false;
+  const float oy = other.object.getWorldTransform().getOrigin().y();
+  const float half = other.dims.y * 0.5f - other.dims.x;
+  return oy - half <= y + halfCylinder && oy + half >= y + stepOffset - halfCylinder;
+}
+
+}  // namespace engine::moverules

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "PhysicsScene.h"
+
+namespace physicstest {
+namespace {
+
+// What stands around a controller at the origin, 2 high, on the top (y = 0)
+// of a wide box, unless the case builds its own ground.
+struct FlatCase {
+  const char* name;
+  std::function<void(Engine&)> build;
+  Vec3 motion;
+  bool flat;  // whether the flat-ground path takes the move
+  Vec3 from{0, 1.08f, 0};
+};
+
+void WideGround(Engine& e) { AddBox(e, "Ground", {0, -0.5f, 0}, {40, 1, 40}); }
+
+struct Outcome {
+  Vec3 position;
+  ECollisionFlags flags;
+  uint64_t flatMoves;
+};
+
+// One move after one that only settles the controller on what is under it.
+Outcome MoveOnce(const FlatCase& fc, bool flatPath) {
+  Engine engine;
+  auto& world = engine.System<PhysicsWorld>();
+  world.SetFlatGroundPath(flatPath);
+  fc.build(engine);
+  CharacterController& cc = AddController(engine, "Hero", fc.from);
+  Step(engine);
+  cc.Move({0, -0.2f, 0});
+  const uint64_t before = world.FlatGroundMoves();
+  const ECollisionFlags flags = cc.Move(fc.motion);
+  return {cc.GetTransform().Position(), flags, world.FlatGroundMoves() - before};
+}
+
+class FlatGroundTest : public ::testing::TestWithParam<FlatCase> {};
+
+TEST_P(FlatGroundTest, AgreesWithTheGeneralMoveOrHandsOver) {
+  const Outcome general = MoveOnce(GetParam(), false);
+  const Outcome flat = MoveOnce(GetParam(), true);
+  EXPECT_EQ(general.flatMoves, 0u);
+  EXPECT_EQ(flat.flatMoves, GetParam().flat ? 1u : 0u);
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(flat.position[k], general.position[k], 1e-4f) << "axis " << k;
+  EXPECT_EQ(flat.flags, general.flags);
+}
+
+void Other(Engine& e, Vec3 at) { AddController(e, "Other", at); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, FlatGroundTest,
+    ::testing::Values(
+        FlatCase{"OpenGround", WideGround, {0.1f, 0, 0.05f}, true},
+        FlatCase{"StandingStill", WideGround, {0, 0, 0}, true},
+        FlatCase{"HeadOnController", [](Engine& e) { WideGround(e); Other(e, {1.05f, 1.08f, 0}); }, {0.2f, 0, 0}, true},
+        FlatCase{"GlancingController", [](Engine& e) { WideGround(e); Other(e, {1.0f, 1.08f, 0.6f}); }, {0.3f, 0, 0}, true},
+        FlatCase{"BetweenTwoControllers",
+                 [](Engine& e) {
+                   WideGround(e);
+                   Other(e, {1.0f, 1.08f, 0.55f});
+                   Other(e, {1.0f, 1.08f, -0.55f});
+                 },
+                 {0.3f, 0, 0.05f}, true},
+        FlatCase{"IntoACornerOfControllers",
+                 [](Engine& e) {
+                   WideGround(e);
+                   Other(e, {1.1f, 1.08f, 0});
+                   Other(e, {0.2f, 1.08f, 1.1f});
+                 },
+                 {0.3f, 0, 0.3f}, true},
+        FlatCase{"ControllerAbove", [](Engine& e) { WideGround(e); Other(e, {0.9f, 2.68f, 0}); }, {0.3f, 0, 0}, false},
+        FlatCase{"Wall", [](Engine& e) { WideGround(e); AddBox(e, "Wall", {0.8f, 1, 0}, {0.2f, 2, 4}); }, {0.3f, 0, 0}, false},
+        FlatCase{"BoxCorner", [](Engine& e) { WideGround(e); AddBox(e, "Post", {0.9f, 1, 0.9f}, {0.4f, 2, 0.4f}); },
+                 {0.3f, 0, 0.3f}, false},
+        FlatCase{"LowLedge", [](Engine& e) { WideGround(e); AddBox(e, "Ledge", {1.5f, 0.1f, 0}, {2, 0.2f, 4}); },
+                 {0.3f, 0, 0}, false},
+        FlatCase{"BoxTop",
+                 [](Engine& e) {
+                   WideGround(e);
+                   AddBox(e, "Crate", {0, 0.25f, 0}, {3, 0.5f, 3});
+                 },
+                 {0.2f, 0, 0.1f}, true, {0, 1.58f, 0}},
+        FlatCase{"OverTheEdge", [](Engine& e) { AddBox(e, "Platform", {0, -0.5f, 0}, {2.2f, 1, 4}); }, {0.3f, 0, 0}, false,
+                 {0.5f, 1.08f, 0}},
+        FlatCase{"UpToTheEdge", [](Engine& e) { AddBox(e, "Platform", {0, -0.5f, 0}, {2.2f, 1, 4}); }, {0.05f, 0, 0}, true,
+                 {0.5f, 1.08f, 0}},
+        FlatCase{"Slope",
+                 [](Engine& e) {
+                   SceneObject& ramp = AddBox(e, "Ramp", {0, -0.5f, 0}, {40, 1, 40});
+                   ramp.GetTransform().SetEulerAngles({0, 0, 10});
+                 },
+                 {0.3f, 0, 0}, false},
+        FlatCase{"Falling", WideGround, {0.1f, -0.05f, 0}, false}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace physicstest
