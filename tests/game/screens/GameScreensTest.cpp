@@ -96,6 +96,7 @@ TEST_F(GameScreens, CloudsDriftAcrossTheSky) {
   ShotAt(3.5, "before.png");
   // The menu camera held still, so that only the sky can change.
   game->Find("cameraMain")->GetComponent<engine::Animator>()->SetEnabled(false);
+  game->Find("pnlMain")->SetActive(false);  // its backdrop would hide the sky
   const engine::Bitmap first = ShotAt(4.0, "sky1.png");
   const engine::Bitmap later = ShotAt(7.0, "sky2.png");
   // Rows from the top; the clouds fill the upper part of the picture.
