@@ -78,7 +78,10 @@ void UnitGrid::Clear() {
   nodes_.clear();
   cells_.clear();
   aside_.clear();
+  columnUnits_.clear();
+  rowUnits_.clear();
   minX_ = minZ_ = width_ = depth_ = 0;
+  boundsStale_ = true;
 }
 
 void UnitGrid::Detach(Node& node) {
@@ -118,6 +121,36 @@ void UnitGrid::Put(Node& node, int64_t cell, const engine::Vec3& position) {
   node.cell = cell;
   node.slot = items.size();
   items.push_back({position, node.order, &node});
+  Count(cell, 1);
+}
+
+void UnitGrid::Count(int64_t cell, int delta) {
+  const int64_t x = cell % width_, z = cell / width_;
+  columnUnits_[x] += delta;
+  rowUnits_[z] += delta;
+  if (delta < 0) {
+    if (columnUnits_[x] == 0 || rowUnits_[z] == 0) boundsStale_ = true;
+  } else if (!boundsStale_) {
+    const bool none = usedX1_ < usedX0_;
+    usedX0_ = none ? minX_ + x : std::min(usedX0_, minX_ + x);
+    usedX1_ = none ? minX_ + x : std::max(usedX1_, minX_ + x);
+    usedZ0_ = none ? minZ_ + z : std::min(usedZ0_, minZ_ + z);
+    usedZ1_ = none ? minZ_ + z : std::max(usedZ1_, minZ_ + z);
+  }
+}
+
+void UnitGrid::FindBounds() const {
+  boundsStale_ = false;
+  usedX0_ = usedZ0_ = 0;
+  usedX1_ = usedZ1_ = -1;
+  auto first = [](const std::vector<int64_t>& n) { return std::find_if(n.begin(), n.end(), [](int64_t k) { return k > 0; }) - n.begin(); };
+  auto last = [](const std::vector<int64_t>& n) { return n.rend() - std::find_if(n.rbegin(), n.rend(), [](int64_t k) { return k > 0; }) - 1; };
+  const int64_t x0 = first(columnUnits_), z0 = first(rowUnits_);
+  if (x0 >= width_ || z0 >= depth_) return;
+  usedX0_ = minX_ + x0;
+  usedX1_ = minX_ + last(columnUnits_);
+  usedZ0_ = minZ_ + z0;
+  usedZ1_ = minZ_ + last(rowUnits_);
 }
 
 void UnitGrid::Unplace(Node& node) {
@@ -126,6 +159,7 @@ void UnitGrid::Unplace(Node& node) {
     items[node.slot] = items.back();
     items[node.slot].node->slot = node.slot;
     items.pop_back();
+    Count(node.cell, -1);
     node.cell = -1;
   }
   if (node.aside) {
@@ -146,13 +180,18 @@ bool UnitGrid::Grow(int64_t cx, int64_t cz) {
   const int64_t w = x1 - x0 + 1, d = z1 - z0 + 1;
   if (w * d > kMaxCells) return false;
   std::vector<std::vector<Item>> cells(static_cast<size_t>(w * d));
+  std::vector<int64_t> columns(static_cast<size_t>(w)), rows(static_cast<size_t>(d));
   for (int64_t z = 0; z < depth_; ++z)
     for (int64_t x = 0; x < width_; ++x) {
       const int64_t cell = (minX_ + x - x0) + (minZ_ + z - z0) * w;
       cells[cell] = std::move(cells_[x + z * width_]);
       for (Item& item : cells[cell]) item.node->cell = cell;
     }
+  for (int64_t x = 0; x < width_; ++x) columns[minX_ + x - x0] = columnUnits_[x];
+  for (int64_t z = 0; z < depth_; ++z) rows[minZ_ + z - z0] = rowUnits_[z];
   cells_ = std::move(cells);
+  columnUnits_ = std::move(columns);
+  rowUnits_ = std::move(rows);
   minX_ = x0;
   minZ_ = z0;
   width_ = w;
@@ -187,10 +226,14 @@ std::optional<UnitGrid::Found> UnitGrid::Nearest(const engine::Vec3& from, float
   return Found{best.node->unit.Get(), best.limit};
 }
 
+// Only the cells between the bounds of those holding units are visited:
+// the others are empty, so the answer is the same.
 void UnitGrid::SearchRings(const engine::Vec3& from, Best& best) const {
+  if (boundsStale_) FindBounds();
+  if (usedX1_ < usedX0_) return;
   const double qx = from.x, qz = from.z, cell = kCell;
   const int64_t cx = CellOf(from.x), cz = CellOf(from.z);
-  const int64_t maxX = minX_ + width_ - 1, maxZ = minZ_ + depth_ - 1;
+  const int64_t lowX = usedX0_, lowZ = usedZ0_, maxX = usedX1_, maxZ = usedZ1_;
   auto visit = [&](int64_t x, int64_t z) {
     for (const Item& item : cells_[(x - minX_) + (z - minZ_) * width_])
       Offer(*item.node, engine::Distance(from, item.position), best);
@@ -204,17 +247,17 @@ void UnitGrid::SearchRings(const engine::Vec3& from, Best& best) const {
       if (gap > best.limit * (1 + 1e-5) + 1e-3) return;
     }
     const int64_t x0 = cx - r, x1 = cx + r, z0 = cz - r, z1 = cz + r;
-    const int64_t lx = std::max(x0, minX_), hx = std::min(x1, maxX);
-    const int64_t lz = std::max(z0 + 1, minZ_), hz = std::min(z1 - 1, maxZ);
-    if (z0 >= minZ_ && z0 <= maxZ)
+    const int64_t lx = std::max(x0, lowX), hx = std::min(x1, maxX);
+    const int64_t lz = std::max(z0 + 1, lowZ), hz = std::min(z1 - 1, maxZ);
+    if (z0 >= lowZ && z0 <= maxZ)
       for (int64_t x = lx; x <= hx; ++x) visit(x, z0);
-    if (z1 != z0 && z1 >= minZ_ && z1 <= maxZ)
+    if (z1 != z0 && z1 >= lowZ && z1 <= maxZ)
       for (int64_t x = lx; x <= hx; ++x) visit(x, z1);
-    if (x0 >= minX_ && x0 <= maxX)
+    if (x0 >= lowX && x0 <= maxX)
       for (int64_t z = lz; z <= hz; ++z) visit(x0, z);
-    if (x1 != x0 && x1 >= minX_ && x1 <= maxX)
+    if (x1 != x0 && x1 >= lowX && x1 <= maxX)
       for (int64_t z = lz; z <= hz; ++z) visit(x1, z);
-    if (x0 <= minX_ && x1 >= maxX && z0 <= minZ_ && z1 >= maxZ) return;  // the whole grid is behind us
+    if (x0 <= lowX && x1 >= maxX && z0 <= lowZ && z1 >= maxZ) return;  // every unit is behind us
   }
 }
 

@@ -59,6 +59,8 @@ class UnitGrid {
   void Unplace(Node& node);
   void Detach(Node& node);
   bool Grow(int64_t cx, int64_t cz);
+  void Count(int64_t cell, int delta);
+  void FindBounds() const;
   void SearchRings(const engine::Vec3& from, Best& best) const;
   static void Offer(const Node& node, float d, Best& best);
 
@@ -67,6 +69,11 @@ class UnitGrid {
   std::vector<Handle> nodes_;             // every node, for detaching
   std::vector<std::vector<Item>> cells_;  // minX_.. by minZ_.., x fastest
   int64_t minX_ = 0, minZ_ = 0, width_ = 0, depth_ = 0;
+  // Units in each column and row of cells, and the cells' bounds that hold
+  // any, so a search skips the empty stretches around a crowd.
+  std::vector<int64_t> columnUnits_, rowUnits_;
+  mutable bool boundsStale_ = false;
+  mutable int64_t usedX0_ = 0, usedX1_ = -1, usedZ0_ = 0, usedZ1_ = -1;  // in cells, inclusive
   std::vector<Node*> aside_;  // measured on every query
 };
 
