@@ -25,8 +25,12 @@ std::vector<std::string> Tokenize(const std::string& text, int line) {
           closed = true;
           break;
         }
-        if (c == '\\' && i < text.size()) word += text[i++];
-        else word += c;
+        if (c == '\\' && i < text.size()) {
+          const char escaped = text[i++];
+          word += escaped == 'n' ? '\n' : escaped;  // \n is a line break
+        } else {
+          word += c;
+        }
       }
       if (!closed) throw ScenarioError(line, "unterminated quote");
     } else {
@@ -54,6 +58,7 @@ const std::map<std::string, Shape>& ExpectShapes() {
   static const std::map<std::string, Shape> shapes = {
       {"active", {1, 1, {}}}, {"inactive", {1, 1, {}}},  {"text", {2, 2, {}}}, {"log", {1, 1, {}}},
       {"file", {1, 1, {}}},   {"timescale", {1, 1, {0}}}, {"slots", {0, 1, {}}},
+      {"near", {3, 3, {2}}},  {"count", {2, 2, {1}}},     {"value", {3, 3, {}}},
       {"playing", {1, 1, {}}}, {"activates", {2, 2, {1}}},
   };
   return shapes;
