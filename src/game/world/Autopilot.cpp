@@ -23,6 +23,7 @@ namespace {
 constexpr float kWaypointReach = 1.2f;
 constexpr float kSwordReach = 2.2f;
 constexpr float kSwingInterval = 0.45f;  // a little longer than the swing clip's start
+constexpr float kShotInterval = 0.8f;    // about the bow clip's length
 constexpr double kStuckAfter = 1.5;      // seconds without making half a unit of way
 constexpr double kSidestepFor = 0.8;
 constexpr int kTapFinger = 13;
@@ -173,20 +174,22 @@ bool Autopilot::Fight(float range) {
     Lift(turn_);
     return false;
   }
+  // Stand and face the foe: arrows while it comes (they fell a monster in
+  // one or two), the sword once it is at arm's length.
   const engine::Vec3 foe = nearest->GetTransform().Position();
-  if (best > kSwordReach * 0.8f) {
-    Head(foe, false);
-  } else {
-    Lift(walk_);
-    const float angle = AngleTo(hero->GetTransform(), foe);
-    if (std::abs(angle) > 8) Touch(turn_, AreaOf(FirstActive<JosytickUI>(engine_)),
-                                  engine::Vec2(std::clamp(angle / 25.0f, -1.0f, 1.0f), 0));
-    else Lift(turn_);
-  }
+  Lift(walk_);
+  const float angle = AngleTo(hero->GetTransform(), foe);
+  if (std::abs(angle) > 2) Touch(turn_, AreaOf(FirstActive<JosytickUI>(engine_)),
+                                engine::Vec2(std::clamp(angle / 25.0f, -1.0f, 1.0f), 0));
+  else Lift(turn_);
   swingCooldown_ -= engine_.time.DeltaTime();
-  if (best <= kSwordReach && swingCooldown_ <= 0 && ui->btSword) {
+  if (swingCooldown_ > 0) return true;
+  if (best <= kSwordReach && ui->btSword) {
     swingCooldown_ = kSwingInterval;
     Tap(ui->btSword->GameObject());
+  } else if (std::abs(angle) < 4 && ui->btArrow) {
+    swingCooldown_ = kShotInterval;
+    Tap(ui->btArrow->GameObject());
   }
   return true;
 }

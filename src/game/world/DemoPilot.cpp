@@ -10,12 +10,14 @@
 #include "game/hero/Player.h"
 #include "game/ui/LanguageManager.h"
 #include "game/ui/PnlGameMsgManager.h"
+#include "game/units/IPlayer.h"
+#include "game/world/MissionCube.h"
 #include "game/world/Room.h"
 
 namespace hammerhold {
 namespace {
 
-constexpr float kFightRange = 9;  // monsters closer than this are fought on the way
+constexpr float kFightRange = 22;  // what comes closer than this is fought on the way
 constexpr size_t kMessageShown = 70;
 
 engine::SceneObject* Shown(const engine::Engine& engine, const char* name) {
@@ -61,7 +63,14 @@ void DemoPilot::Mission(const std::string& name, const std::string& room, const 
                     }});
   steps_.push_back({name + "-give", "bring it to " + cube, [this, cube] {
                       if (TapWhenShown("btGive")) return true;
-                      GoToNamed(cube.c_str(), 0.3f, true);
+                      if (pilot_.Fight(kFightRange)) return false;
+                      // The recruits may have gone after a monster: walk up to the nearest.
+                      if (engine::SceneObject* recruit = NearestRecruit(cube)) {
+                        pilot_.GoTo(*recruit, 0.3f);
+                        pilot_.Steer();
+                      } else {
+                        GoToNamed(cube.c_str(), 0.3f, false);
+                      }
                       return false;
                     }});
   steps_.push_back({name + "-done", "they will join the war", [this] { return TapWhenShown("btOK"); }});
@@ -86,6 +95,21 @@ bool DemoPilot::GoToNamed(const char* name, float within, bool fight) {
   if (!target) return true;  // gone: walked through it
   pilot_.GoTo(*target, within);
   return pilot_.Steer() == Autopilot::EProgress::Arrived;
+}
+
+engine::SceneObject* DemoPilot::NearestRecruit(const std::string& cubeName) const {
+  engine::SceneObject* cubeObject = engine_.Find(cubeName);
+  MissionCube* cube = cubeObject ? cubeObject->GetComponent<MissionCube>() : nullptr;
+  Player* hero = pilot_.Hero();
+  if (!cube || !hero) return nullptr;
+  engine::SceneObject* nearest = nullptr;
+  float best = 1e9f;
+  for (auto& recruit : cube->listIPlayer) {
+    if (!recruit || recruit->energy <= 0) continue;
+    const float d = glm::length(recruit->GetTransform().Position() - hero->GetTransform().Position());
+    if (d < best) best = d, nearest = &recruit->GameObject();
+  }
+  return nearest;
 }
 
 bool DemoPilot::InRoom(const std::string& room) const {

@@ -9,7 +9,8 @@
 
 namespace engine {
 class Engine;
-}
+class SceneObject;
+}  // namespace engine
 
 namespace hammerhold {
 
@@ -43,6 +44,7 @@ class DemoPilot {
   bool TapWhenShown(const char* name);
   bool GoToNamed(const char* name, float within, bool fight);
   bool InRoom(const std::string& room) const;
+  engine::SceneObject* NearestRecruit(const std::string& cubeName) const;
   void Watch();
   void Say(const std::string& text);
 
