@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/OptionChecks.h"
 #include "engine/ads/AdServices.h"
 #include "engine/core/Engine.h"
 
@@ -10,11 +11,11 @@ void AddAdOptions(CLI::App& app, AdOptions& options) {
                  "Ad networks: standin (ads drawn on screen, the default in a window) or none")
       ->check(CLI::IsMember({"standin", "none"}));
   app.add_option("--ads-fill", options.standIn.fillRate, "Stand-in: the chance that an ad load fills (default 1)")
-      ->check(CLI::Range(0.0, 1.0));
+      ->check(NumberFromTo(0, 1));
   app.add_option("--ads-load", options.standIn.loadSeconds, "Stand-in: seconds an ad load takes (default 1)")
-      ->check(CLI::Range(0.0, 3600.0));
+      ->check(NumberFromTo(0, 3600));
   app.add_option("--ads-video", options.standIn.videoSeconds, "Stand-in: seconds a video plays (default 5)")
-      ->check(CLI::Range(0.0, 3600.0));
+      ->check(NumberFromTo(0, 3600));
   app.add_option("--ads-fail", options.failing,
                  "Stand-in: what always fails, comma-separated: banner, interstitial, rewarded, second-banner, "
                  "second-video, second-rewarded")

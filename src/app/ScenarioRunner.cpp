@@ -1,5 +1,6 @@
 #include "app/ScenarioRunner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -33,8 +34,22 @@ int ScenarioRunner::Run(const std::vector<ScenarioCommand>& commands) {
     out_ << passed_ << " passed, " << failed_ << " failed\n";
     return 2;
   }
+  CheckErrors();
   out_ << passed_ << " passed, " << failed_ << " failed\n";
   return failed_ > 0 ? 1 : 0;
+}
+
+// A callback that fails is logged and the game goes on, so a broken game
+// could pass every expectation: each error must be named by an expect error.
+void ScenarioRunner::CheckErrors() {
+  for (const auto& line : log_.Lines()) {
+    if (line.level != engine::LogLevel::Error) continue;
+    const bool expected = std::any_of(expectedErrors_.begin(), expectedErrors_.end(),
+                                      [&](const std::string& e) { return line.text.find(e) != std::string::npos; });
+    if (expected) continue;
+    ++failed_;
+    out_ << "error in the log that no expect error names: " << Quoted(line.text, 300) << ": FAIL\n";
+  }
 }
 
 void ScenarioRunner::Frames(int count) {
@@ -48,17 +63,17 @@ engine::SceneObject& ScenarioRunner::Named(const std::string& name, int line) co
       all.push_back(o.get());
       if (o->ActiveInHierarchy()) active.push_back(o.get());
     }
-  if (all.empty()) throw ScenarioError(line, "unknown name '" + name + "'");
+  if (all.empty()) throw ScenarioError(line, "unknown name " + Quoted(name));
   if (all.size() == 1) return *all[0];
   if (active.size() == 1) return *active[0];
-  throw ScenarioError(line, "the name '" + name + "' is ambiguous");
+  throw ScenarioError(line, "the name " + Quoted(name) + " is ambiguous");
 }
 
 // A point given in the element's local units from its pivot, in screen pixels.
 engine::Vec2 ScenarioRunner::PointIn(const ScenarioCommand& c) {
   engine::SceneObject& o = Named(c.args[0], c.line);
   auto* rect = o.GetComponent<engine::RectTransform>();
-  if (!rect || !rect->ScreenPosition()) throw ScenarioError(c.line, "'" + c.args[0] + "' is not a UI element");
+  if (!rect || !rect->ScreenPosition()) throw ScenarioError(c.line, Quoted(c.args[0]) + " is not a UI element");
   const float scale = rect->GetCanvas()->ScaleFactor();
   return *rect->ScreenPosition() + engine::Vec2(c.Number(1), c.Number(2)) * scale;
 }
@@ -71,7 +86,7 @@ void ScenarioRunner::Execute(const ScenarioCommand& c) {
     engine::SceneObject& o = Named(c.args[0], c.line);
     auto* rect = o.GetComponent<engine::RectTransform>();
     if (!o.ActiveInHierarchy() || !rect || !rect->ScreenRect())
-      throw ScenarioError(c.line, "'" + c.args[0] + "' is not shown");
+      throw ScenarioError(c.line, Quoted(c.args[0]) + " is not shown");
     const engine::Vec2 centre = rect->ScreenRect()->Center();
     events.PointerDown(0, centre);
     Frames(1);
@@ -200,14 +215,21 @@ bool ScenarioRunner::Expect(const ScenarioCommand& c, std::string& seen) {
   }
   if (what == "text") {
     auto* text = Named(c.args[1], c.line).GetComponentInChildren<engine::Text>(true);
-    if (!text) throw ScenarioError(c.line, "'" + c.args[1] + "' has no text");
+    if (!text) throw ScenarioError(c.line, Quoted(c.args[1]) + " has no text");
     seen = "\"" + text->text + "\"";
     return text->text == c.args[2];
   }
   if (what == "log") return log_.Contains(c.args[1]);
+  if (what == "error") {
+    expectedErrors_.push_back(c.args[1]);
+    const auto lines = log_.Lines();
+    return std::any_of(lines.begin(), lines.end(), [&](const engine::LogLine& l) {
+      return l.level == engine::LogLevel::Error && l.text.find(c.args[1]) != std::string::npos;
+    });
+  }
   if (what == "playing") {
     auto* source = Named(c.args[1], c.line).GetComponent<engine::AudioSource>();
-    if (!source) throw ScenarioError(c.line, "'" + c.args[1] + "' has no sound");
+    if (!source) throw ScenarioError(c.line, Quoted(c.args[1]) + " has no sound");
     seen = source->IsPlaying() ? "playing" : "silent";
     return source->IsPlaying();
   }
@@ -224,7 +246,7 @@ bool ScenarioRunner::Expect(const ScenarioCommand& c, std::string& seen) {
   if (what == "file") return std::filesystem::exists(engine_.Settings().dataFolder / c.args[1]);
   if (what == "timescale") {
     seen = std::to_string(engine_.time.TimeScale());
-    return std::abs(engine_.time.TimeScale() - c.Number(1)) < 1e-6f;
+    return std::abs(engine_.time.TimeScale() - c.Number(1)) < 1e-6;
   }
   if (what == "near") {
     const float d = engine::Distance(Named(c.args[1], c.line).GetTransform().Position(),

@@ -26,6 +26,7 @@ class ScenarioRunner {
   bool Expect(const ScenarioCommand& c, std::string& seen);
   void Frames(int count);
   void GoTo(const ScenarioCommand& c);
+  void CheckErrors();
   engine::SceneObject& Named(const std::string& name, int line) const;
   engine::Vec2 PointIn(const ScenarioCommand& c);
 
@@ -34,6 +35,7 @@ class ScenarioRunner {
   ShotTaker takeShot_;
   engine::LogCapture log_;
   std::map<int, engine::Vec2> pointers_;
+  std::vector<std::string> expectedErrors_;
   int passed_ = 0, failed_ = 0;
 };
 

@@ -2,6 +2,7 @@
 #include <istream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace hammerhold {
@@ -17,18 +18,22 @@ class ScenarioError : public std::runtime_error {
   int line_;
 };
 
+// A word of the script, or of the log, as a message repeats it: quoted, and
+// cut short when it is long.
+std::string Quoted(std::string_view word, size_t shown = 40);
+
 struct ScenarioCommand {
   int line = 0;
   std::string verb;               // wait, click, down, drag, up, key, goto, expect, shot
   std::vector<std::string> args;  // quoted words arrive unquoted
-  std::string source;             // the line as written, for the report
+  std::vector<double> numbers;    // per argument, its value where the command takes a number
 
-  float Number(size_t index) const;
+  double Number(size_t index) const { return numbers.at(index); }
   int Integer(size_t index, int fallback) const;
 };
 
 // One command a line; '#' starts a comment outside quotes. Checks the shape
-// of every command before anything runs.
+// of every command, and the range of every number, before anything runs.
 std::vector<ScenarioCommand> ParseScenario(std::istream& in);
 
 }  // namespace hammerhold

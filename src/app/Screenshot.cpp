@@ -1,23 +1,42 @@
 #include "Screenshot.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <iostream>
+#include <string_view>
+
+#include "app/OptionChecks.h"
 
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Desktop.h"
 
+namespace {
+
+constexpr int kMaxSide = 16384;
+
+// A side of --size, 1 to kMaxSide pixels; the whole text must be the number.
+bool ReadSide(std::string_view text, int& side) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), side);
+  return error == std::errc() && end == text.data() + text.size() && side >= 1 && side <= kMaxSide;
+}
+
+}  // namespace
+
 void AddScreenshotOptions(CLI::App& app, ScreenshotOptions& options) {
-  auto* shot = app.add_option("--screenshot", options.file, "Write a PNG of the game after --after seconds and exit");
-  app.add_option("--after", options.after, "Seconds of play before the screenshot")->needs(shot)->check(CLI::NonNegativeNumber);
+  auto* shot = app.add_option("--screenshot", options.file, "Write a PNG of the game after --after seconds and exit")
+                   ->check(NonEmpty());
+  app.add_option("--after", options.after, "Seconds of play before the screenshot")
+      ->needs(shot)
+      ->check(NumberFromTo(0, ScreenshotOptions::kMaxAfter));
   app.add_option_function<std::string>(
          "--size",
          [&options](const std::string& text) {
+           const size_t x = text.find('x');
            int w = 0, h = 0;
-           char x = 0, extra = 0;
-           if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' || w <= 0 || h <= 0 ||
-               w > 16384 || h > 16384)
-             throw CLI::ValidationError("--size", "expected WIDTHxHEIGHT, e.g. 1280x720");
+           if (x == std::string::npos || !ReadSide(std::string_view(text).substr(0, x), w) ||
+               !ReadSide(std::string_view(text).substr(x + 1), h))
+             throw CLI::ValidationError("--size", "expected WIDTHxHEIGHT, each 1 to 16384, e.g. 1280x720");
            options.width = w;
            options.height = h;
          },

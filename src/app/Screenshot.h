@@ -10,6 +10,8 @@ class Engine;
 // --screenshot FILE.png --after SECONDS [--size WxH]: plays that long without a
 // visible window, writes the last frame as a PNG and exits.
 struct ScreenshotOptions {
+  // An hour of play; the frame count stays far inside its type.
+  static constexpr double kMaxAfter = 3600;
   std::string file;
   double after = 0;
   int width = 1280;

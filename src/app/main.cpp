@@ -1,22 +1,23 @@
 // The game executable: plays in a window, or headless.
 #include <CLI/CLI.hpp>
 
-#include <chrono>
 #include <cstdint>
+#include <memory>
 #include <exception>
 #include <iostream>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "app/Demo.h"
 #include "app/AdOptions.h"
+#include "app/OptionChecks.h"
 #include "app/SaveTool.h"
-#include "engine/core/Clock.h"
+#include "app/Words.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FieldRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Desktop.h"
+#include "engine/platform/MainLoop.h"
 #include "game/controller/BuildScenes.h"
 #include "app/ScenarioRunner.h"
 #include "app/Screenshot.h"
@@ -39,30 +40,24 @@ struct RunOptions {
 
 int Play(const engine::EngineSettings& settings, const RunOptions& run) {
   engine::Log::OpenFile(settings.dataFolder / "hammerhold.log");
-  engine::Engine game(settings);
-  if (run.seed) game.random.Seed(*run.seed);
+  auto game = std::make_unique<engine::Engine>(settings);
+  if (run.seed) game->random.Seed(*run.seed);
   // Ads over screenshots and scenarios only when asked for: they would cover what is checked.
-  AttachAds(game, run.ads, !settings.headless && !run.shot.Requested() && run.scenario.empty());
-  game.SetBuildScenes(hammerhold::BuildScenes());
-  game.LoadScene(0);
-  if (run.shot.Requested()) return TakeScreenshot(game, run.shot);
-  if (run.demo.requested) return RunDemo(game, settings.headless, run.demo);
+  AttachAds(*game, run.ads, !settings.headless && !run.shot.Requested() && run.scenario.empty());
+  game->SetBuildScenes(hammerhold::BuildScenes());
+  game->LoadScene(0);
+  if (run.shot.Requested()) return TakeScreenshot(*game, run.shot);
+  if (run.demo.requested) return RunDemo(*game, settings.headless, run.demo);
   if (!run.scenario.empty()) {
     hammerhold::ScenarioRunner::ShotTaker shoot;
     if (!settings.headless) {
-      AttachOffscreen(game, 1280, 720);
-      shoot = [&game](const std::string& file) { ShootNextFrame(game, file); };
+      AttachOffscreen(*game, 1280, 720);
+      shoot = [&game](const std::string& file) { ShootNextFrame(*game, file); };
     }
-    return hammerhold::RunScenarioFile(game, run.scenario, std::cout, shoot);
+    return hammerhold::RunScenarioFile(*game, run.scenario, std::cout, shoot);
   }
-  if (!settings.headless) engine::AttachDesktop(game, {});
-  engine::RealClock clock;
-  const auto frame = std::chrono::duration<double>(engine::SimulatedClock::kFrameTime);
-  while (!game.QuitRequested()) {
-    const auto begin = std::chrono::steady_clock::now();
-    game.Frame(clock.NextFrame());
-    std::this_thread::sleep_until(begin + frame);
-  }
+  if (!settings.headless) engine::AttachDesktop(*game, {});
+  engine::RunMainLoop(std::move(game));
   return 0;
 }
 
@@ -72,14 +67,20 @@ int main(int argc, char** argv) {
   CLI::App app{"Hammerhold: a 3D action and war game", "hammerhold"};
   app.set_version_flag("--version", std::string("hammerhold ") + HH_VERSION);
   app.footer(kExitCodes);
+  // CLI11 repeats the offending value, which may be of any length.
+  app.failure_message([](const CLI::App*, const CLI::Error& e) {
+    return "hammerhold: " + Shortened(e.what(), 300) + "\nRun with --help for more information.\n";
+  });
 
   bool headless = false;
   std::string dataDir;
   std::optional<std::string> lang;
   RunOptions run;
   app.add_flag("--headless", headless, "Run without window, renderer or sound device");
-  app.add_option("--data-dir", dataDir, "Folder for saves and the log (default $XDG_DATA_HOME/hammerhold)");
-  app.add_option("--lang", lang, "Language of the game's texts, as a locale (tr... is Turkish, else English)");
+  app.add_option("--data-dir", dataDir, "Folder for saves and the log (default $XDG_DATA_HOME/hammerhold)")
+      ->check(NonEmpty());
+  app.add_option("--lang", lang, "Language of the game's texts, as a locale (tr... is Turkish, else English)")
+      ->check(NonEmpty());
   app.add_option("--seed", run.seed, "Seed of the engine's random generator");
   AddScreenshotOptions(app, run.shot);
   AddAdOptions(app, run.ads);

@@ -1,7 +1,9 @@
 #!/bin/sh
 # Runs scenarios one after another in one fresh data folder, as successive
-# launches of the game would; a save given as JSON is written there first.
-#   run-scenario.sh HAMMERHOLD DATA_DIR [--save JSON] [--lang LANG] [--ads NETWORK] [--ads-fail LIST] SCENARIO...
+# launches of the game would; a save given as JSON (or one that cannot be
+# read) is written there first.
+#   run-scenario.sh HAMMERHOLD DATA_DIR [--save JSON | --unreadable-save] [--lang LANG] [--ads NETWORK]
+#                   [--ads-fail LIST] SCENARIO...
 set -e
 bin=$1; data=$2; shift 2
 rm -rf "$data"; mkdir -p "$data"
@@ -11,6 +13,7 @@ fail=
 while [ $# -gt 0 ]; do
   case $1 in
     --save) "$bin" save build "$2" "$data/edxy.dat"; shift 2 ;;
+    --unreadable-save) printf 'not a save' > "$data/edxy.dat"; shift ;;
     --lang) lang=$2; shift 2 ;;
     --ads) ads=$2; shift 2 ;;
     --ads-fail) fail="--ads-fail $2"; shift 2 ;;

@@ -9,7 +9,6 @@
 #include "engine/ui/Input.h"
 
 namespace engine {
-namespace {
 
 std::string KeyName(SDL_Keycode key) {
   std::string name = SDL_GetKeyName(key);
@@ -17,7 +16,10 @@ std::string KeyName(SDL_Keycode key) {
   return name;
 }
 
-}  // namespace
+bool IsKeyName(const std::string& name) {
+  const SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
+  return key != SDLK_UNKNOWN && KeyName(key) == name;
+}
 
 Vec2 SdlInput::FromWindow(float x, float y) const {
   const Vec2 scale = drawableSize_ / glm::max(windowSize_, Vec2(1));

@@ -2,12 +2,19 @@
 #include <SDL2/SDL.h>
 
 #include <map>
+#include <string>
 
 #include "engine/core/Math.h"
 
 namespace engine {
 
 class Engine;
+
+// A key's name as Input knows it: SDL's name in lower case ("w", "space",
+// "left shift").
+std::string KeyName(SDL_Keycode key);
+// Whether SDL has a key of that name, written as KeyName writes it.
+bool IsKeyName(const std::string& name);
 
 // Turns SDL events into engine input: the mouse is pointer 0, each finger
 // on a touch screen its own pointer (1, 2, ... while it is down), keys and

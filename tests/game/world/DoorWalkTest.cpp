@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "game/data/SaveFiles.h"
 #include "game/data/SaveFormat.h"
+#include "game/world/MissionCube.h"
 
 namespace hammerhold {
 namespace {
@@ -281,6 +282,37 @@ TEST_F(DoorWalk, ASaveThatCannotBeCreatedFailsTheSameWay) {
   std::filesystem::remove(dir / "edxy.dat.tmp");
   castle.Walk(castle.cToB);
   EXPECT_EQ(SavedFile(dir).dicSlot->Find("Slot1")->roomName, "RoomB");
+}
+
+TEST_F(DoorWalk, RecruitsComeBackWithTheirEnergiesThroughTheirCube) {
+  engine::SceneObject& o = castle.engine.CreateObject("CubeB", &castle.roomB->GameObject());
+  o.GetTransform().SetPosition({1000, 0.05f, 40});
+  MissionCube& cube = o.AddComponent<MissionCube>();
+  cube.canvasUI = &canvas;
+  cube.room = &castle.roomB->GameObject();
+  cube.unitType = EUnitType::MyPlayer;
+  cube.playerType = EPlayerType::Infantary;
+  cube.count = 2;
+  canvas.listMissionCube.push_back(&cube);
+  castle.NewGame();
+  castle.Walk(castle.mainToB);
+  ASSERT_EQ(cube.listIPlayer.size(), 2u);
+  cube.listIPlayer[0]->energy = 30;
+  cube.listIPlayer[1]->energy = 60;
+  castle.Step();
+  castle.Walk(castle.bToMain);
+  const GameData saved = SavedFile(dir);
+  EXPECT_EQ(Units(saved, "RoomB").Count(), 2) << "the two monsters; recruits are their cube's";
+  const MissionCubeData& record = *saved.dicSlot->Find("Slot1")->dicMissionCubeData->Find("CubeB");
+  ASSERT_EQ(record.listMissionCubeUnitData->Count(), 2);
+  EXPECT_EQ((*record.listMissionCubeUnitData)[0].energy, 30);
+  EXPECT_EQ((*record.listMissionCubeUnitData)[1].energy, 60);
+  castle.Walk(castle.mainToB);
+  ASSERT_EQ(cube.listIPlayer.size(), 2u);
+  EXPECT_EQ(cube.listIPlayer[0]->energy, 30);
+  EXPECT_EQ(cube.listIPlayer[1]->energy, 60);
+  castle.Step();
+  EXPECT_EQ(castle.Count<MyPlayer>(), 2) << "the recruits of the first visit are gone";
 }
 
 TEST_F(DoorWalk, OnlyTheHeroPassesADoor) {
