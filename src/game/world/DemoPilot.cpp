@@ -19,6 +19,7 @@ namespace {
 
 constexpr float kFightRange = 22;  // what comes closer than this is fought on the way
 constexpr size_t kMessageShown = 70;
+constexpr double kWarReportEvery = 10;
 
 engine::SceneObject* Shown(const engine::Engine& engine, const char* name) {
   engine::SceneObject* o = engine.Find(name);
@@ -140,6 +141,13 @@ void DemoPilot::Watch() {
     Say("the war has begun: " + std::to_string(ui->listBasePlayer.Entries().size()) + " on our side, " +
         std::to_string(ui->listEnemyWarrior.Entries().size()) + " orcs");
   sawWar_ = ui->IsStartWar();
+  // How the war goes, every few seconds.
+  if (sawWar_ && engine_.time.Elapsed() >= nextWarReport_) {
+    nextWarReport_ = engine_.time.Elapsed() + kWarReportEvery;
+    const float hero = ui->player ? ui->player->energy : 0;
+    Say("the war: " + std::to_string(ui->listBasePlayer.Count()) + " on our side, " +
+        std::to_string(ui->listEnemyWarrior.Count()) + " orcs, the hero at " + std::to_string(static_cast<int>(hero)));
+  }
 }
 
 std::optional<int> DemoPilot::Tick() {

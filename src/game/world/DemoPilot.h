@@ -56,6 +56,7 @@ class DemoPilot {
   bool begun_ = false;
   std::string lastRoom_, lastMessage_;
   bool sawWar_ = false;
+  double nextWarReport_ = 0;
 };
 
 }  // namespace hammerhold
