@@ -6,7 +6,7 @@
 
 namespace hammerhold {
 
-HH_REGISTER_COMPONENT(FallGuard) { t.Field("lowestY", &FallGuard::lowestY); }
+void FallGuard::Describe(engine::TypeBuilder<FallGuard>& t) { t.Field("lowestY", &FallGuard::lowestY); }
 
 void FallGuard::Start() { lastGround_ = GetTransform().Position(); }
 

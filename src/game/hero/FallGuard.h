@@ -9,6 +9,8 @@ namespace hammerhold {
 // hero back where it last stood on the ground.
 class FallGuard : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<FallGuard>& t);
+
   float lowestY = -20;  // below every floor of the world
 
   void Start() override;

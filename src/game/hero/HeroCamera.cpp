@@ -6,7 +6,7 @@
 
 namespace hammerhold {
 
-HH_REGISTER_COMPONENT(HeroCamera) {
+void HeroCamera::Describe(engine::TypeBuilder<HeroCamera>& t) {
   t.Field("pivotHeight", &HeroCamera::pivotHeight).Field("radius", &HeroCamera::radius);
 }
 

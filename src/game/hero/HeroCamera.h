@@ -10,6 +10,8 @@ namespace hammerhold {
 // front of what would hide the hero, instead of entering it.
 class HeroCamera : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<HeroCamera>& t);
+
   float pivotHeight = 1.6f;  // where the camera looks from, above the hero's feet
   float radius = 0.35f;      // the room the lens needs in front of a wall
 

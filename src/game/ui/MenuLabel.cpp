@@ -6,7 +6,7 @@
 
 namespace hammerhold {
 
-HH_REGISTER_COMPONENT(MenuLabel) { t.Field("word", &MenuLabel::word); }
+void MenuLabel::Describe(engine::TypeBuilder<MenuLabel>& t) { t.Field("word", &MenuLabel::word); }
 
 void MenuLabel::Start() {
   if (auto* text = GameObject().GetComponent<engine::Text>()) text->text = MenuWords::Local().Word(word);

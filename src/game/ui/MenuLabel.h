@@ -9,6 +9,8 @@ namespace hammerhold {
 // the menu table (MenuWords) named by `word`, in the system language.
 class MenuLabel : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<MenuLabel>& t);
+
   std::string word;
 
   void Start() override;

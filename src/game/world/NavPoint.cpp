@@ -4,6 +4,6 @@
 
 namespace hammerhold {
 
-HH_REGISTER_COMPONENT(NavPoint) { t.Field("links", &NavPoint::links); }
+void NavPoint::Describe(engine::TypeBuilder<NavPoint>& t) { t.Field("links", &NavPoint::links); }
 
 }  // namespace hammerhold

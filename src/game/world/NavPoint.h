@@ -12,6 +12,8 @@ namespace hammerhold {
 // the hero along these.
 class NavPoint : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<NavPoint>& t);
+
   std::vector<engine::Ref<engine::SceneObject>> links;
 };
 
