@@ -3,7 +3,9 @@
 add_library(hh_warnings INTERFACE)
 target_compile_options(hh_warnings INTERFACE -Wall -Wextra)
 
-set(HH_ASSET_DIR "${CMAKE_SOURCE_DIR}/assets")
+if(NOT DEFINED HH_ASSET_DIR)
+  set(HH_ASSET_DIR "${CMAKE_SOURCE_DIR}/assets")
+endif()
 
 function(hh_module name dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${dir}/*.cpp")

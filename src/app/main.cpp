@@ -1,23 +1,22 @@
 // The game executable: plays in a window, or headless.
 #include <CLI/CLI.hpp>
 
-#include <chrono>
 #include <cstdint>
+#include <memory>
 #include <exception>
 #include <iostream>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "app/AdOptions.h"
 #include "app/OptionChecks.h"
 #include "app/SaveTool.h"
 #include "app/Words.h"
-#include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FieldRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Desktop.h"
+#include "engine/platform/MainLoop.h"
 #include "game/controller/BuildScenes.h"
 #include "app/ScenarioRunner.h"
 #include "app/Screenshot.h"
@@ -39,29 +38,23 @@ struct RunOptions {
 
 int Play(const engine::EngineSettings& settings, const RunOptions& run) {
   engine::Log::OpenFile(settings.dataFolder / "hammerhold.log");
-  engine::Engine game(settings);
-  if (run.seed) game.random.Seed(*run.seed);
+  auto game = std::make_unique<engine::Engine>(settings);
+  if (run.seed) game->random.Seed(*run.seed);
   // Ads over screenshots and scenarios only when asked for: they would cover what is checked.
-  AttachAds(game, run.ads, !settings.headless && !run.shot.Requested() && run.scenario.empty());
-  game.SetBuildScenes(hammerhold::BuildScenes());
-  game.LoadScene(0);
-  if (run.shot.Requested()) return TakeScreenshot(game, run.shot);
+  AttachAds(*game, run.ads, !settings.headless && !run.shot.Requested() && run.scenario.empty());
+  game->SetBuildScenes(hammerhold::BuildScenes());
+  game->LoadScene(0);
+  if (run.shot.Requested()) return TakeScreenshot(*game, run.shot);
   if (!run.scenario.empty()) {
     hammerhold::ScenarioRunner::ShotTaker shoot;
     if (!settings.headless) {
-      AttachOffscreen(game, 1280, 720);
-      shoot = [&game](const std::string& file) { ShootNextFrame(game, file); };
+      AttachOffscreen(*game, 1280, 720);
+      shoot = [&game](const std::string& file) { ShootNextFrame(*game, file); };
     }
-    return hammerhold::RunScenarioFile(game, run.scenario, std::cout, shoot);
+    return hammerhold::RunScenarioFile(*game, run.scenario, std::cout, shoot);
   }
-  if (!settings.headless) engine::AttachDesktop(game, {});
-  engine::RealClock clock;
-  const auto frame = std::chrono::duration<double>(engine::SimulatedClock::kFrameTime);
-  while (!game.QuitRequested()) {
-    const auto begin = std::chrono::steady_clock::now();
-    game.Frame(clock.NextFrame());
-    std::this_thread::sleep_until(begin + frame);
-  }
+  if (!settings.headless) engine::AttachDesktop(*game, {});
+  engine::RunMainLoop(std::move(game));
   return 0;
 }
 

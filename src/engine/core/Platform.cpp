@@ -2,6 +2,10 @@
 
 #include <cstdlib>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine {
 namespace {
 std::optional<std::string> ProcessEnv(const char* name) {
@@ -44,6 +48,14 @@ SystemLanguage& LanguageSetting() {
 
 SystemLanguage CurrentSystemLanguage() { return LanguageSetting(); }
 void SetSystemLanguage(SystemLanguage language) { LanguageSetting() = language; }
+
+void PersistDataFolder() {
+#ifdef __EMSCRIPTEN__
+  EM_ASM(FS.syncfs(false, function(error) {
+    if (error) console.error("hammerhold: saving to the browser's storage failed: " + error);
+  }););
+#endif
+}
 
 std::filesystem::path AssetFolder() {
   if (auto dir = ProcessEnv("HAMMERHOLD_ASSETS"); dir && !dir->empty()) return *dir;

@@ -12,6 +12,10 @@ enum class SystemLanguage { English, Turkish };
 // $XDG_DATA_HOME/hammerhold, else ~/.local/share/hammerhold, unless overridden.
 std::filesystem::path DefaultDataFolder();
 
+// Makes the data folder's files last: nothing to do where they are on disk; in
+// the browser it copies the folder into the page's lasting storage (IndexedDB).
+void PersistDataFolder();
+
 // From the command line's value if given, else from LC_ALL, LC_MESSAGES, LANG,
 // LANGUAGE (the first that is set); a value starting with "tr" is Turkish.
 using EnvLookup = std::function<std::optional<std::string>(const char*)>;

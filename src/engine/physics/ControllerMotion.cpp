@@ -297,8 +297,8 @@ ECollisionFlags PhysicsWorld::MoveController(CharacterController& cc, Vec3 motio
     end = flat->end;
     flags = flat->flags;
   } else {
-    // The general move sweeps through the broadphase: it must be current.
-    FlushAabbs();
+    // The general move sweeps through the broadphase: its solids must be current.
+    FlushAabbs(false);
     // Out of anything it was put into (a teleport, a controller enabled where
     // another stands): sweeps that start inside a shape cannot leave it.
     for (int i = 0; i < 4 && !calm; ++i) {

@@ -23,9 +23,9 @@ struct CircleHit {
   const PhysicsBody* body;
 };
 
-bool Overlap(const Vec3& lo, const Vec3& hi, const btVector3& otherLo, const btVector3& otherHi) {
-  return lo.x <= otherHi.x() && hi.x >= otherLo.x() && lo.y <= otherHi.y() && hi.y >= otherLo.y() &&
-         lo.z <= otherHi.z() && hi.z >= otherLo.z();
+bool Overlap(const Vec3& lo, const Vec3& hi, const Vec3& otherLo, const Vec3& otherHi) {
+  return lo.x <= otherHi.x && hi.x >= otherLo.x && lo.y <= otherHi.y && hi.y >= otherLo.y && lo.z <= otherHi.z &&
+         hi.z >= otherLo.z;
 }
 
 // The top of the box `ground` wholly under a capsule of radius r at c, as
@@ -68,21 +68,18 @@ std::optional<FlatMove> MoveOnFlatGround(const PlaneGrid& grid, const PhysicsBod
         !other.collider->IsActiveAndEnabled())
       return;
     const btVector3& at = other.object.getWorldTransform().getOrigin();
+    if (!Overlap(lo, hi, other.lo, other.hi)) return;
     if (!other.isController) {
-      const btBroadphaseProxy* proxy = other.object.getBroadphaseHandle();
-      if (Overlap(lo, hi, proxy->m_aabbMin, proxy->m_aabbMax)) clear = false;
+      clear = false;
       return;
     }
-    const float otherR = other.dims.x, otherHalf = 0.5f * other.dims.y, otherCylinder = otherHalf - otherR;
-    const btVector3 otherLo(at.x() - otherR, at.y() - otherHalf, at.z() - otherR);
-    const btVector3 otherHi(at.x() + otherR, at.y() + otherHalf, at.z() + otherR);
-    if (!Overlap(lo, hi, otherLo, otherHi)) return;
+    const float otherCylinder = 0.5f * other.dims.y - other.dims.x;
     // Straight parts side by side meet along a level normal; caps would not.
     if (at.y() - otherCylinder > start.y + halfCylinder || at.y() + otherCylinder < start.y - halfCylinder) {
       clear = false;
       return;
     }
-    circles.push_back({at.x(), at.z(), r + otherR, &other});
+    circles.push_back({at.x(), at.z(), r + other.dims.x, &other});
   });
   if (!clear) return std::nullopt;
 

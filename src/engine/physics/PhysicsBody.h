@@ -47,8 +47,10 @@ struct PhysicsBody {
   ColliderShape syncedShape;
   Vec3 syncedCenter{0, 0, 0};
   bool syncedTrigger = false;
-  GridPlace place;          // in Impl::grid while a solid in the world
-  bool aabbStale = false;   // moved; its broadphase box waits in Impl::staleAabbs
+  GridPlace place;          // in Impl::grid while in the world
+  Vec3 lo{0, 0, 0}, hi{0, 0, 0};  // its box, as of its last pose
+  uint64_t visited = 0;
+  bool aabbStale = false;   // moved; its broadphase box waits in a list of Impl's
   // A controller's last move: where it ended, the world's disturbance count
   // then, and the box it stood on wholly, straight down.
   Vec3 movedTo{NAN, NAN, NAN};
@@ -66,32 +68,17 @@ struct TriggerPair {
   friend bool operator<(const TriggerPair& x, const TriggerPair& y) { return x.key < y.key; }
 };
 
-// A trigger's broadphase proxy carries this group, so the pair filter can
-// turn away two solids from the proxies alone, without visiting their bodies.
-constexpr int kTriggerGroup = btBroadphaseProxy::SensorTrigger;
-
 // Whether two bodies may form a trigger pair, moving sides aside: a unit's
 // weapon always touches its own capsule, and that never matters.
 inline bool MayPair(const PhysicsBody& a, const PhysicsBody& b) {
   return (a.isTrigger || b.isTrigger) && a.owner != b.owner && (!a.unit || a.unit != b.unit);
 }
 
-// Pairs reach the broadphase's pair cache only if a trigger is involved, so
-// the cache holds the few pairs worth testing, not every controller on the ground.
-struct TriggerPairFilter final : btOverlapFilterCallback {
-  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-    if (!((p0->m_collisionFilterGroup | p1->m_collisionFilterGroup) & kTriggerGroup)) return false;
-    return MayPair(*BodyOf(static_cast<btCollisionObject*>(p0->m_clientObject)),
-                   *BodyOf(static_cast<btCollisionObject*>(p1->m_clientObject)));
-  }
-};
-
 struct PhysicsWorld::Impl {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btCollisionWorld world{&dispatcher, &broadphase, &config};
-  TriggerPairFilter filter;
   std::vector<std::unique_ptr<PhysicsBody>> bodies;
   std::vector<Rigidbody*> rigidbodies;
   uint32_t nextId = 1;
@@ -99,8 +86,9 @@ struct PhysicsWorld::Impl {
   std::vector<TriggerPair> overlaps;  // of the last step, sorted by key
   std::vector<TriggerPair> found;     // this step's, being gathered
   std::vector<TriggerPair> changes;   // being delivered
-  PlaneGrid grid;                     // every solid body in the world
-  std::vector<PhysicsBody*> staleAabbs;
+  PlaneGrid grid;                     // every body in the world
+  std::vector<PhysicsBody*> staleSolids, staleTriggers;  // broadphase boxes not yet updated
+  uint64_t visits = 0;                // of the grid, each marking what it saw
   // Counts what may have put a solid where a controller stands: a solid
   // that came, changed or was moved other than by a controller's own move.
   uint64_t disturbances = 1;

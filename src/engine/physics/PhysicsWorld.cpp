@@ -83,7 +83,9 @@ float MaxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
 }  // namespace
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
-  impl_->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&impl_->filter);
+  // Trigger pairs are found through our own grid; the broadphase serves the
+  // sweeps only, so it never looks for pairs itself.
+  impl_->broadphase.m_deferedcollide = true;
   // Our own pose sync updates exactly the objects that moved.
   impl_->world.setForceUpdateAllAabbs(false);
 }
@@ -152,7 +154,7 @@ void PhysicsWorld::Unlink(PhysicsBody& b) {
   b.inWorld = false;
   impl_->grid.Take(b);
   if (b.aabbStale) {
-    auto& stale = impl_->staleAabbs;
+    auto& stale = b.isTrigger ? impl_->staleTriggers : impl_->staleSolids;
     stale.erase(std::remove(stale.begin(), stale.end(), &b), stale.end());
     b.aabbStale = false;
   }
@@ -161,32 +163,38 @@ void PhysicsWorld::Unlink(PhysicsBody& b) {
 }
 
 void PhysicsWorld::Index(PhysicsBody& b) {
-  if (b.isTrigger) {
-    impl_->grid.Take(b);
-    return;
-  }
-  const btBroadphaseProxy* proxy = b.object.getBroadphaseHandle();
-  impl_->grid.Put(b, FromBt(proxy->m_aabbMin), FromBt(proxy->m_aabbMax));
+  btVector3 lo, hi;
+  b.shape->getAabb(b.object.getWorldTransform(), lo, hi);
+  // As the broadphase pads its boxes.
+  const btVector3 pad(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+  b.lo = FromBt(lo - pad);
+  b.hi = FromBt(hi + pad);
+  impl_->grid.Put(b, b.lo, b.hi);
+}
+
+void PhysicsWorld::MarkStale(PhysicsBody& b) {
+  if (b.aabbStale) return;
+  b.aabbStale = true;
+  (b.isTrigger ? impl_->staleTriggers : impl_->staleSolids).push_back(&b);
 }
 
 void PhysicsWorld::Moved(PhysicsBody& b) {
-  const Vec3 at = FromBt(b.object.getWorldTransform().getOrigin());
-  b.movedTo = at;
+  b.movedTo = FromBt(b.object.getWorldTransform().getOrigin());
   b.calmSince = impl_->disturbances;
-  const Vec3 half{b.dims.x, 0.5f * b.dims.y, b.dims.x};
-  impl_->grid.Put(b, at - half, at + half);
-  if (!b.aabbStale) {
-    b.aabbStale = true;
-    impl_->staleAabbs.push_back(&b);
-  }
+  Index(b);
+  MarkStale(b);
 }
 
-void PhysicsWorld::FlushAabbs() {
-  for (PhysicsBody* b : impl_->staleAabbs) {
-    b->aabbStale = false;
-    impl_->world.updateSingleAabb(&b->object);
-  }
-  impl_->staleAabbs.clear();
+void PhysicsWorld::FlushAabbs(bool triggersToo) {
+  auto flush = [&](std::vector<PhysicsBody*>& stale) {
+    for (PhysicsBody* b : stale) {
+      b->aabbStale = false;
+      impl_->world.updateSingleAabb(&b->object);
+    }
+    stale.clear();
+  };
+  flush(impl_->staleSolids);
+  if (triggersToo) flush(impl_->staleTriggers);
 }
 
 void PhysicsWorld::SetFlatGroundPath(bool on) { impl_->flatGroundPath = on; }
@@ -316,8 +324,7 @@ bool PhysicsWorld::Sync(PhysicsBody& b) {
 
   if (!b.inWorld) {
     b.object.setWorldTransform(pose);
-    impl_->world.addCollisionObject(&b.object, b.isTrigger ? kTriggerGroup : btBroadphaseProxy::DefaultFilter,
-                                    btBroadphaseProxy::AllFilter);
+    impl_->world.addCollisionObject(&b.object);
     b.inWorld = true;
     if (!b.isTrigger) ++impl_->disturbances;
     Index(b);
@@ -332,7 +339,7 @@ bool PhysicsWorld::Sync(PhysicsBody& b) {
       ++impl_->disturbances;
     }
     b.object.setWorldTransform(pose);
-    impl_->world.updateSingleAabb(&b.object);
+    MarkStale(b);
     Index(b);
   }
   return true;
@@ -348,7 +355,6 @@ void PhysicsWorld::FixedStep(Engine&, float dt) {
     t.SetPosition(t.Position() + rb.velocity * dt);
   }
   for (size_t i = 0; i < impl_->bodies.size(); ++i) Sync(*impl_->bodies[i]);
-  FlushAabbs();
   FindOverlaps();
   SendChanges();
   for (auto& b : impl_->bodies) {
@@ -357,27 +363,34 @@ void PhysicsWorld::FixedStep(Engine&, float dt) {
   }
 }
 
+// Each trigger against what the grid holds near it; a pair of triggers is
+// taken from the side with the lower id.
 void PhysicsWorld::FindOverlaps() {
   auto& found = impl_->found;
   found.clear();
-  impl_->world.computeOverlappingPairs();
-  btBroadphasePairArray& pairs = impl_->broadphase.getOverlappingPairCache()->getOverlappingPairArray();
-  for (int i = 0; i < pairs.size(); ++i) {
-    auto* oa = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
-    auto* ob = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
-    PhysicsBody* a = BodyOf(oa);
-    PhysicsBody* b = BodyOf(ob);
-    if (!Pairable(*a, *b)) continue;
-    const btBroadphaseProxy* pa = oa->getBroadphaseHandle();
-    const btBroadphaseProxy* pb = ob->getBroadphaseHandle();
-    // The cache drops pairs lazily; skip those whose boxes parted.
-    if (!TestAabbAgainstAabb2(pa->m_aabbMin, pa->m_aabbMax, pb->m_aabbMin, pb->m_aabbMax)) continue;
-    ContactFound contact;
-    impl_->world.contactPairTest(oa, ob, contact);
-    if (contact.touching) found.push_back(MakePair(a, b));
+  for (auto& owned : impl_->bodies) {
+    PhysicsBody& t = *owned;
+    if (!t.inWorld || !t.isTrigger) continue;
+    const uint64_t visit = ++impl_->visits;
+    impl_->grid.ForEachNear(t.lo, t.hi, [&](PhysicsBody& o) {
+      if (o.visited == visit || &o == &t || (o.isTrigger && o.id < t.id) || !Pairable(t, o)) return;
+      o.visited = visit;
+      if (!(t.lo.x <= o.hi.x && t.hi.x >= o.lo.x && t.lo.y <= o.hi.y && t.hi.y >= o.lo.y && t.lo.z <= o.hi.z &&
+            t.hi.z >= o.lo.z))
+        return;
+      ContactFound contact;
+      impl_->world.contactPairTest(&t.object, &o.object, contact);
+      if (contact.touching) found.push_back(MakePair(&t, &o));
+    });
   }
+  bool flushed = false;
   for (auto& b : impl_->bodies)
-    if (b->inWorld && b->rigidbody && b->hasPrevious) SweepOverlaps(*b);
+    if (b->inWorld && b->rigidbody && b->hasPrevious) {
+      // The sweeps go through the broadphase: bring it up to date first.
+      if (!flushed) FlushAabbs(true);
+      flushed = true;
+      SweepOverlaps(*b);
+    }
   std::sort(found.begin(), found.end());
   found.erase(std::unique(found.begin(), found.end(), [](auto& x, auto& y) { return x.key == y.key; }), found.end());
 }

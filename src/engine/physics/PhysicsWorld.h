@@ -86,8 +86,11 @@ class PhysicsWorld final : public EngineSystem {
   void SendChanges();
   // After a controller's move: its place in the grid, its broadphase box later.
   void Moved(PhysicsBody& body);
-  void FlushAabbs();
+  // Its box and place in the grid, from its pose.
   void Index(PhysicsBody& body);
+  // Its broadphase box waits until a sweep needs it.
+  void MarkStale(PhysicsBody& body);
+  void FlushAabbs(bool triggersToo);
 
   std::unique_ptr<Impl> impl_;
   Vec3 gravity_{0, -9.81f, 0};

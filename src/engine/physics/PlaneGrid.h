@@ -17,9 +17,9 @@ struct GridPlace {
   bool large = false;  // kept in the list of bodies too large for cells
 };
 
-// The solid bodies of the world by the cells of the ground plane that their
-// boxes cover, so that a controller's move on flat ground learns what is
-// near it without asking the broadphase.
+// The bodies of the world by the cells of the ground plane that their boxes
+// cover, so that a controller's move on flat ground learns what is near it,
+// and a trigger what it may touch, without asking the broadphase.
 class PlaneGrid {
  public:
   static constexpr float kCell = 2;

@@ -65,16 +65,6 @@ bool DevOverlay::ProcessEvent(const SDL_Event& event) {
   }
 }
 
-void DevOverlay::RecordFrame(double seconds) {
-  frameMs_[frameAt_] = static_cast<float>(seconds * 1000.0);
-  frameAt_ = (frameAt_ + 1) % static_cast<int>(frameMs_.size());
-}
-
-void DevOverlay::RecordPhysicsStep(double seconds) {
-  // Smoothed, so the number can be read.
-  physicsMs_ = physicsSteps_++ == 0 ? seconds * 1000.0 : physicsMs_ * 0.95 + seconds * 1000.0 * 0.05;
-}
-
 void DevOverlay::DrawHierarchy(Engine& engine, SceneObject& object) {
   ImGui::PushID(&object);
   bool active = object.ActiveSelf();

@@ -14,7 +14,8 @@ class Window;
 
 // The developer overlay (F1): the scene hierarchy with active flags, the
 // selected object's component fields through the field registry, frame and
-// physics-step times. Dear ImGui is set up on first show.
+// physics-step times. Dear ImGui is set up on first show. The browser build
+// has no overlay: F1 does nothing there.
 class DevOverlay {
  public:
   explicit DevOverlay(Window& window) : window_(window) {}
@@ -28,8 +29,14 @@ class DevOverlay {
   bool ProcessEvent(const SDL_Event& event);
   void Draw(Engine& engine);
 
-  void RecordFrame(double seconds);
-  void RecordPhysicsStep(double seconds);
+  void RecordFrame(double seconds) {
+    frameMs_[frameAt_] = static_cast<float>(seconds * 1000.0);
+    frameAt_ = (frameAt_ + 1) % static_cast<int>(frameMs_.size());
+  }
+  // Smoothed, so the number can be read.
+  void RecordPhysicsStep(double seconds) {
+    physicsMs_ = physicsSteps_++ == 0 ? seconds * 1000.0 : physicsMs_ * 0.95 + seconds * 1000.0 * 0.05;
+  }
   // Smoothed over the last steps.
   double PhysicsStepMs() const { return physicsMs_; }
 

@@ -33,6 +33,7 @@ struct UiVertex {
 
 GlRenderer::GlRenderer(std::function<std::pair<int, int>()> drawableSize) : drawableSize_(std::move(drawableSize)) {
   meshProgram_ = std::make_unique<GlProgram>(shaders::kMeshVertex, shaders::kMeshFragment);
+  shadowProgram_ = std::make_unique<GlProgram>(shaders::kShadowVertex, shaders::kShadowFragment);
   skyProgram_ = std::make_unique<GlProgram>(shaders::kSkyVertex, shaders::kSkyFragment);
   uiProgram_ = std::make_unique<GlProgram>(shaders::kUiVertex, shaders::kUiFragment);
 
@@ -90,6 +91,8 @@ GlRenderer::~GlRenderer() {
   glDeleteVertexArrays(1, &uiVao_);
   glDeleteBuffers(1, &uiBuffer_);
   glDeleteTextures(1, &white_);
+  glDeleteTextures(1, &shadowMap_);
+  glDeleteFramebuffers(1, &shadowFramebuffer_);
   for (auto& [_, t] : textures_) glDeleteTextures(1, &t.id);
 }
 
@@ -119,9 +122,76 @@ void GlRenderer::Draw(const RenderFrame& frame, TextureLibrary& textures) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
+  if (frame.shadow.enabled) DrawShadowMap(frame);
   for (const CameraView& v : frame.views) DrawView(frame, v, textures);
   DrawUi(frame, textures);
   glBindVertexArray(0);
+}
+
+void GlRenderer::BindBatch(const DrawBatch& b) {
+  glBindVertexArray(meshes_[static_cast<int>(b.mesh)].vao);
+  // ES 3.0 has no base instance, so the instance attributes are re-pointed.
+  const size_t base = b.firstInstance * sizeof(InstanceData);
+  for (GLuint c = 0; c < 4; ++c)
+    glVertexAttribPointer(kInstanceLocation + c, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                          (void*)(base + offsetof(InstanceData, model) + c * sizeof(Vec4)));
+  glVertexAttribPointer(kInstanceLocation + 4, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                        (void*)(base + offsetof(InstanceData, color)));
+  glVertexAttribPointer(kInstanceLocation + 5, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                        (void*)(base + offsetof(InstanceData, emission)));
+  glVertexAttribPointer(kInstanceLocation + 6, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                        (void*)(base + offsetof(InstanceData, uvTransform)));
+}
+
+void GlRenderer::DrawShadowMap(const RenderFrame& frame) {
+  const ShadowView& shadow = frame.shadow;
+  GLint screen = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &screen);
+  if (shadowMapSize_ != shadow.mapSize) {
+    if (!shadowMap_) glGenTextures(1, &shadowMap_);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadow.mapSize, shadow.mapSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    // Linear filtering of a compared depth texture gives a smooth 2x2 test.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    if (!shadowFramebuffer_) glGenFramebuffers(1, &shadowFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::Warning("shadow map framebuffer is incomplete");
+    shadowMapSize_ = shadow.mapSize;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+  glViewport(0, 0, shadow.mapSize, shadow.mapSize);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.0f);
+  shadowProgram_->Use();
+  glUniformMatrix4fv(shadowProgram_->Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(shadow.viewProjection));
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  for (uint32_t i = shadow.batches.first; i < shadow.batches.first + shadow.batches.count; ++i) {
+    const DrawBatch& b = frame.batches[i];
+    BindBatch(b);
+    glDrawElementsInstanced(GL_TRIANGLES, meshes_[static_cast<int>(b.mesh)].indexCount, GL_UNSIGNED_INT, nullptr,
+                            b.instanceCount);
+    ++stats_.drawCalls;
+    stats_.instances += b.instanceCount;
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screen));
+  glViewport(0, 0, frame.width, frame.height);
 }
 
 void GlRenderer::DrawView(const RenderFrame& frame, const CameraView& v, TextureLibrary& textures) {
@@ -157,36 +227,43 @@ void GlRenderer::DrawView(const RenderFrame& frame, const CameraView& v, Texture
   glUniform3fv(meshProgram_->Uniform("uLightDirection"), 1, glm::value_ptr(l.lightDirection));
   const Vec3 lightColor = l.hasLight ? l.lightColor : Vec3(0);
   glUniform3fv(meshProgram_->Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
+  glUniform3fv(meshProgram_->Uniform("uFlashDirection"), 1, glm::value_ptr(l.flashDirection));
+  glUniform3fv(meshProgram_->Uniform("uFlashColor"), 1, glm::value_ptr(l.flashColor));
   glUniform3fv(meshProgram_->Uniform("uAmbient"), 1, glm::value_ptr(l.ambient));
+  glUniform3fv(meshProgram_->Uniform("uAmbientGround"), 1, glm::value_ptr(l.ambientGround));
+  const ShadowView& shadow = frame.shadow;
+  glUniformMatrix4fv(meshProgram_->Uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadow.viewProjection));
+  // World size of a texel: the box is 2 / (scale of x in the projection) wide.
+  const float worldTexel = 2.0f / glm::length(Vec3(shadow.viewProjection[0][0], shadow.viewProjection[1][0],
+                                                      shadow.viewProjection[2][0])) / float(shadow.mapSize);
+  glUniform1f(meshProgram_->Uniform("uShadowNormalOffset"), shadow.enabled ? worldTexel * 1.5f : 0.0f);
+  glUniform2f(meshProgram_->Uniform("uShadow"), 1.0f / float(shadow.mapSize), shadow.enabled ? 1.0f : 0.0f);
+  glUniform1i(meshProgram_->Uniform("uShadowMap"), 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadow.enabled ? shadowMap_ : 0);
   glUniform4f(meshProgram_->Uniform("uFog"), l.fogColor.r, l.fogColor.g, l.fogColor.b, l.fog ? 1.0f : 0.0f);
   glUniform2f(meshProgram_->Uniform("uFogRange"), l.fogStart, l.fogEnd);
   glUniform1i(meshProgram_->Uniform("uTexture"), 0);
   glActiveTexture(GL_TEXTURE0);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  for (const DrawBatch& b : frame.batches) {
+  for (uint32_t i = v.batches.first; i < v.batches.first + v.batches.count; ++i) {
+    const DrawBatch& b = frame.batches[i];
     if (b.transparent) {
       glEnable(GL_BLEND);
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
       glDepthMask(GL_FALSE);
     }
-    const MeshBuffers& mesh = meshes_[static_cast<int>(b.mesh)];
-    glBindVertexArray(mesh.vao);
-    // ES 3.0 has no base instance, so the instance attributes are re-pointed.
-    const size_t base = b.firstInstance * sizeof(InstanceData);
-    for (GLuint c = 0; c < 4; ++c)
-      glVertexAttribPointer(kInstanceLocation + c, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                            (void*)(base + offsetof(InstanceData, model) + c * sizeof(Vec4)));
-    glVertexAttribPointer(kInstanceLocation + 4, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                          (void*)(base + offsetof(InstanceData, color)));
-    glVertexAttribPointer(kInstanceLocation + 5, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                          (void*)(base + offsetof(InstanceData, emission)));
-    glVertexAttribPointer(kInstanceLocation + 6, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                          (void*)(base + offsetof(InstanceData, uvTransform)));
+    BindBatch(b);
     glBindTexture(GL_TEXTURE_2D, TextureFor(frame, b.texture, textures));
-    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, b.instanceCount);
+    glDrawElementsInstanced(GL_TRIANGLES, meshes_[static_cast<int>(b.mesh)].indexCount, GL_UNSIGNED_INT, nullptr,
+                            b.instanceCount);
     ++stats_.drawCalls;
     stats_.instances += b.instanceCount;
   }
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
 }

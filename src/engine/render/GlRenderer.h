@@ -1,5 +1,5 @@
 #pragma once
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 #include <array>
 #include <functional>
@@ -38,11 +38,16 @@ class GlRenderer final : public Renderer {
   };
 
   GLuint TextureFor(const RenderFrame& frame, int index, TextureLibrary& textures);
+  // Points the instance attributes of a mesh's vertex array at a batch.
+  void BindBatch(const DrawBatch& batch);
+  void DrawShadowMap(const RenderFrame& frame);
   void DrawView(const RenderFrame& frame, const CameraView& view, TextureLibrary& textures);
   void DrawUi(const RenderFrame& frame, TextureLibrary& textures);
 
   std::function<std::pair<int, int>()> drawableSize_;
-  std::unique_ptr<GlProgram> meshProgram_, skyProgram_, uiProgram_;
+  std::unique_ptr<GlProgram> meshProgram_, shadowProgram_, skyProgram_, uiProgram_;
+  GLuint shadowMap_ = 0, shadowFramebuffer_ = 0;
+  int shadowMapSize_ = 0;
   std::array<MeshBuffers, kMeshCount> meshes_{};
   GLuint instanceBuffer_ = 0;
   GLuint emptyVao_ = 0;

@@ -4,8 +4,11 @@
 
 namespace engine {
 
-// The directional light: it shines along its object's +Z. The first active
-// one lights the scene; switching objects on and off makes a flash.
+// A directional light: it shines along its object's +Z. The first active
+// one is the sun and casts the shadow; every further active one (the
+// lightning) adds its light everywhere, shadowed parts too, for as long as
+// it is on, so switching its object on and off, or changing its intensity,
+// makes a flash.
 class Light : public Component {
  public:
   Color color{1, 0.96f, 0.9f, 1};

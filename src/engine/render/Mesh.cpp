@@ -7,7 +7,8 @@
 namespace engine {
 namespace {
 
-constexpr std::array<const char*, kMeshCount> kNames = {"box", "sphere", "capsule", "cylinder", "plane", "quad"};
+constexpr std::array<const char*, kMeshCount> kNames = {"box",   "sphere", "capsule", "cylinder",
+                                                        "plane", "quad",   "cone"};
 
 void AddQuad(MeshData& m, Vec3 centre, Vec3 right, Vec3 up, Vec3 normal) {
   const auto base = static_cast<uint32_t>(m.vertices.size());
@@ -84,6 +85,13 @@ MeshData Cylinder() {
   return Lathe(profile, 24);
 }
 
+MeshData Cone() {
+  const Vec2 side = glm::normalize(Vec2(2, 0.5f));
+  const std::vector<std::pair<Vec2, Vec2>> profile = {
+      {{0, -1}, {0, -1}}, {{0.5f, -1}, {0, -1}}, {{0.5f, -1}, side}, {{0, 1}, side}};
+  return Lathe(profile, 24);
+}
+
 MeshData Plane() {
   MeshData m;
   AddQuad(m, {0, 0, 0}, {5, 0, 0}, {0, 0, 5}, {0, 1, 0});
@@ -99,7 +107,7 @@ MeshData Quad() {
 }  // namespace
 
 const MeshData& BuiltinMesh(EMesh mesh) {
-  static const std::array<MeshData, kMeshCount> meshes = {Box(), Sphere(), Capsule(), Cylinder(), Plane(), Quad()};
+  static const std::array<MeshData, kMeshCount> meshes = {Box(), Sphere(), Capsule(), Cylinder(), Plane(), Quad(), Cone()};
   return meshes[static_cast<int>(mesh)];
 }
 
@@ -114,7 +122,7 @@ std::optional<EMesh> ParseMesh(std::string_view name) {
 void FieldCodec<EMesh>::Read(const Json& j, EMesh& v, LoadContext& ctx, const std::string& where) {
   std::optional<EMesh> mesh;
   if (j.is_string()) mesh = ParseMesh(j.get<std::string>());
-  if (!mesh) ctx.Fail(where, "expected a mesh name (box, sphere, capsule, cylinder, plane, quad), got " + j.dump());
+  if (!mesh) ctx.Fail(where, "expected a mesh name (box, sphere, capsule, cylinder, plane, quad, cone), got " + j.dump());
   v = *mesh;
 }
 

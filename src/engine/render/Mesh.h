@@ -10,8 +10,8 @@
 namespace engine {
 
 // The built-in meshes; composite models are prefabs of these.
-enum class EMesh { Box, Sphere, Capsule, Cylinder, Plane, Quad };
-inline constexpr int kMeshCount = 6;
+enum class EMesh { Box, Sphere, Capsule, Cylinder, Plane, Quad, Cone };
+inline constexpr int kMeshCount = 7;
 
 struct MeshVertex {
   Vec3 position;
@@ -24,9 +24,10 @@ struct MeshData {
   std::vector<uint32_t> indices;
 };
 
-// Unit-sized, centred on the origin: box, sphere, capsule (height 2) and
-// cylinder (height 2) of diameter 1; plane 10 x 10 facing up; quad 1 x 1
-// facing -Z, towards a camera that looks along +Z.
+// Unit-sized, centred on the origin: box, sphere, capsule (height 2),
+// cylinder (height 2) and cone (height 2, point up) of diameter 1; plane
+// 10 x 10 facing up; quad 1 x 1 facing -Z, towards a camera that looks
+// along +Z.
 const MeshData& BuiltinMesh(EMesh mesh);
 
 const char* MeshName(EMesh mesh);

@@ -10,7 +10,8 @@ HH_REGISTER_COMPONENT(MeshRenderer) {
       .Field("texture", &MeshRenderer::texture)
       .Field("textureScale", &MeshRenderer::textureScale)
       .Field("textureOffset", &MeshRenderer::textureOffset)
-      .Field("emission", &MeshRenderer::emission);
+      .Field("emission", &MeshRenderer::emission)
+      .Field("worldUv", &MeshRenderer::worldUv);
 }
 
 }  // namespace engine

@@ -10,6 +10,8 @@ namespace engine {
 // Draws a built-in mesh with its object's world transform. The material is
 // the colour times the named texture (none: plain colour), the texture
 // scrolled by textureOffset in uv units, plus emission that ignores light.
+// With worldUv the texture is laid by world position instead (textureScale
+// repeats per metre), so walls and floors of any size tile alike.
 // Renderers sharing mesh and texture are drawn as one instanced batch.
 class MeshRenderer : public Component {
  public:
@@ -19,6 +21,7 @@ class MeshRenderer : public Component {
   Vec2 textureScale{1, 1};
   Vec2 textureOffset{0, 0};
   Vec3 emission{0, 0, 0};
+  bool worldUv = false;
 };
 
 }  // namespace engine

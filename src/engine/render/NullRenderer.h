@@ -8,7 +8,7 @@ namespace engine {
 // Draws nothing; records the command stream a GPU backend would issue.
 class NullRenderer final : public Renderer {
  public:
-  enum class ECommand { Clear, Sky, Mesh, Ui };
+  enum class ECommand { Clear, Sky, Mesh, Shadow, Ui };
   struct Command {
     ECommand kind;
     EMesh mesh = EMesh::Box;

@@ -3,22 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include <stb/stb_perlin.h>
+#include "engine/render/SurfaceTextures.h"
 
 namespace engine {
 namespace {
-
-// Fractal noise that wraps every `period` units, in about [-1, 1].
-float TiledFbm(float x, float y, int period, int octaves, int seed) {
-  float sum = 0, amp = 0.5f, freq = 1;
-  for (int o = 0; o < octaves; ++o) {
-    const int wrap = period * static_cast<int>(freq);
-    sum += amp * stb_perlin_noise3_wrap_nonpow2(x * freq, y * freq, seed * 1.7f, wrap, wrap, 0, static_cast<unsigned char>(seed + o));
-    amp *= 0.5f;
-    freq *= 2;
-  }
-  return sum;
-}
 
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
@@ -29,6 +17,7 @@ const TextureLibrary::Entry* TextureLibrary::Find(const std::string& name) {
   if (it == entries_.end()) {
     if (name == "clouds") Set(name, GenerateCloudTexture(256));
     else if (name == "ground") Set(name, GenerateGroundTexture(256));
+    else if (auto surface = GenerateSurface(name)) Set(name, std::move(*surface));
     else return nullptr;
     it = entries_.find(name);
   }

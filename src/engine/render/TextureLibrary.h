@@ -6,8 +6,8 @@
 
 namespace engine {
 
-// Textures by name. The cloud and ground textures are generated on first
-// use; others are added by the game or the UI (the font atlas). A texture
+// Textures by name. The cloud, ground and surface textures
+// (SurfaceTextures.h) are generated on first use; others are added by the game or the UI (the font atlas). A texture
 // that changes gets a new version, so renderers upload it again.
 class TextureLibrary {
  public:

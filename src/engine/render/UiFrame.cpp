@@ -33,6 +33,16 @@ void AddText(const Text& text, const Rect& screen, float scale, Color color, Ren
   }
 }
 
+// A button tints the graphics of its own object and of its children (its
+// icon and label), so a press shows on all of it.
+Color TintFor(const SceneObject& object) {
+  for (const SceneObject* o = &object; o; o = o->Parent()) {
+    const Button* button = o->GetComponent<Button>();
+    if (button && button->Enabled()) return button->Tint();
+  }
+  return Color(1);
+}
+
 }  // namespace
 
 void BuildUi(Engine& engine, RenderFrame& frame, FontAtlas& atlas) {
@@ -43,8 +53,7 @@ void BuildUi(Engine& engine, RenderFrame& frame, FontAtlas& atlas) {
     const auto screen = rt->ScreenRect();
     const Canvas* canvas = rt->GetCanvas();
     if (!screen || !canvas) continue;
-    const Button* button = o->GetComponent<Button>();
-    const Color tint = button && button->Enabled() ? button->Tint() : Color(1);
+    const Color tint = TintFor(*o);
     for (auto& c : o->Components()) {
       if (!c->Enabled()) continue;
       if (auto* image = dynamic_cast<const engine::Image*>(c.get())) {

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <system_error>
 
+#include "engine/core/Platform.h"
+
 namespace hammerhold {
 namespace {
 
@@ -67,6 +69,7 @@ void FileSink::Replace(const std::filesystem::path& target, std::span<const uint
     ::fsync(dir);
     ::close(dir);
   }
+  engine::PersistDataFolder();
 }
 
 }  // namespace hammerhold

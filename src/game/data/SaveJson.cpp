@@ -1,11 +1,12 @@
 #include "game/data/SaveJson.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+
+#include "engine/core/FloatText.h"
 
 namespace hammerhold {
 namespace {
@@ -46,9 +47,7 @@ class Emitter {
     } else if (f == 0 && std::signbit(f)) {
       out += "-0.0";  // "-0" would read back as the integer 0
     } else {
-      char b[32];
-      const auto r = std::to_chars(b, b + sizeof b, f);
-      out.append(b, r.ptr);
+      out += engine::ShortestFloatText(f);
     }
   }
 

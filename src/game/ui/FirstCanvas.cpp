@@ -1,10 +1,10 @@
 #include "game/ui/FirstCanvas.h"
 
-#include <charconv>
 #include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/FieldRegistry.h"
+#include "engine/core/FloatText.h"
 #include "engine/core/Log.h"
 #include "game/ui/LanguageManager.h"
 
@@ -14,10 +14,7 @@ namespace {
 constexpr int kMainSceneIndex = 1;
 
 void LogElapsed(const engine::Engine& engine) {
-  // The shortest text that reads back as the same float.
-  char digits[32];
-  auto end = std::to_chars(digits, digits + sizeof digits, static_cast<float>(engine.time.Elapsed())).ptr;
-  engine::Log::Info("Zaman: " + std::string(digits, end));
+  engine::Log::Info("Zaman: " + engine::ShortestFloatText(static_cast<float>(engine.time.Elapsed())));
 }
 
 }  // namespace
@@ -30,7 +27,7 @@ void FirstCanvas::Start() {
 
 engine::Routine FirstCanvas::LoadMain() {
   LogElapsed(GetEngine());
-  co_await engine::WaitForSeconds(3.0f);
+  co_await engine::WaitForSeconds{3.0f};
   LogElapsed(GetEngine());
   GetEngine().LoadSceneAsync(kMainSceneIndex);
 }

@@ -43,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(All, BuiltinMeshes,
                                            std::pair{EMesh::Capsule, Vec3(1, 2, 1)},
                                            std::pair{EMesh::Cylinder, Vec3(1, 2, 1)},
                                            std::pair{EMesh::Plane, Vec3(10, 0, 10)},
-                                           std::pair{EMesh::Quad, Vec3(1, 1, 0)}));
+                                           std::pair{EMesh::Quad, Vec3(1, 1, 0)},
+                                           std::pair{EMesh::Cone, Vec3(1, 2, 1)}));
 
 TEST(MeshNames, UnknownNameHasNoMesh) { EXPECT_FALSE(ParseMesh("Box").has_value()); }
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
+#include "engine/render/SurfaceTextures.h"
 #include "engine/render/TextureLibrary.h"
 
 namespace engine {
@@ -14,7 +17,12 @@ int Variety(const Bitmap& image) {
 }
 
 TEST(ProceduralTextures, AreVariedAndTileSeamlessly) {
-  for (const Bitmap& image : {GenerateCloudTexture(128), GenerateGroundTexture(128)}) {
+  std::vector<std::pair<std::string, Bitmap>> images = {{"clouds", GenerateCloudTexture(128)},
+                                                        {"ground", GenerateGroundTexture(128)}};
+  for (const char* surface : {"stone", "wood", "roof", "grass", "earth", "cloth", "metal"})
+    images.emplace_back(surface, *GenerateSurface(surface, 128));
+  for (const auto& [name, image] : images) {
+    SCOPED_TRACE(name);
     EXPECT_GT(Variety(image), 40);
     // Opposite edges meet: the last column is close to the first.
     int worst = 0;
@@ -24,10 +32,24 @@ TEST(ProceduralTextures, AreVariedAndTileSeamlessly) {
   }
 }
 
+TEST(ProceduralTextures, StoneShowsBlocksAndMortar) {
+  const Bitmap stone = *GenerateSurface("stone", 256);
+  // A mortar row lies between courses: every eighth of the height.
+  auto brightness = [&](int x, int y) { return stone.At(x, y)[0] + stone.At(x, y)[1] + stone.At(x, y)[2]; };
+  int mortar = 0, block = 0;
+  for (int x = 0; x < 256; ++x) {
+    mortar += brightness(x, 32);
+    block += brightness(x, 48);
+  }
+  EXPECT_LT(mortar * 1.3, block);
+  EXPECT_FALSE(GenerateSurface("chocolate").has_value());
+}
+
 TEST(ProceduralTextures, LibraryMakesBuiltinsAndVersionsReplacements) {
   TextureLibrary library;
   ASSERT_NE(library.Find("clouds"), nullptr);
   ASSERT_NE(library.Find("ground"), nullptr);
+  ASSERT_NE(library.Find("stone"), nullptr);
   EXPECT_EQ(library.Find("nothing"), nullptr);
   library.Set("atlas", Bitmap(4, 4));
   const int first = library.Find("atlas")->version;
