@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <typeindex>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Clock.h"
+#include "engine/core/FieldRegistry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Input.h"
@@ -144,6 +146,38 @@ int RunScenarioFile(engine::Engine& engine, const std::string& file, std::ostrea
   return ScenarioRunner(engine, out, std::move(takeShot)).Run(commands);
 }
 
+namespace {
+
+// Components of a registered type on active objects; of a type with an
+// energy field, only those with energy left.
+int CountLiving(engine::Engine& engine, const std::string& typeName, int line) {
+  const engine::TypeInfo* type = engine::TypeRegistry::Instance().Find(typeName);
+  if (!type) throw ScenarioError(line, "unknown component type '" + typeName + "'");
+  const engine::FieldInfo* energy = type->FindField("energy");
+  int n = 0;
+  for (auto& o : engine.AllObjects()) {
+    if (!o->ActiveInHierarchy()) continue;
+    for (auto& c : o->Components())
+      if (c->IsAlive() && std::type_index(typeid(*c)) == type->type && (!energy || energy->write(*c).get<double>() > 0)) ++n;
+  }
+  return n;
+}
+
+// FIELD is "Type.field", or a field name that the first component carrying it answers.
+engine::Json FieldValue(engine::SceneObject& object, const std::string& field, int line) {
+  const size_t dot = field.find('.');
+  const std::string typeName = dot == std::string::npos ? "" : field.substr(0, dot);
+  const std::string name = dot == std::string::npos ? field : field.substr(dot + 1);
+  for (auto& c : object.Components()) {
+    const engine::TypeInfo* type = engine::TypeRegistry::Instance().Find(std::type_index(typeid(*c)));
+    if (!type || (!typeName.empty() && type->name != typeName)) continue;
+    if (const engine::FieldInfo* f = type->FindField(name)) return f->write(*c);
+  }
+  throw ScenarioError(line, "'" + object.Name() + "' has no field '" + field + "'");
+}
+
+}  // namespace
+
 bool ScenarioRunner::Expect(const ScenarioCommand& c, std::string& seen) {
   const std::string& what = c.args[0];
   if (what == "active" || what == "inactive") {
@@ -185,6 +219,27 @@ bool ScenarioRunner::Expect(const ScenarioCommand& c, std::string& seen) {
   if (what == "timescale") {
     seen = std::to_string(engine_.time.TimeScale());
     return std::abs(engine_.time.TimeScale() - c.Number(1)) < 1e-6;
+  }
+  if (what == "near") {
+    const float d = engine::Distance(Named(c.args[1], c.line).GetTransform().Position(),
+                                     Named(c.args[2], c.line).GetTransform().Position());
+    seen = "distance " + std::to_string(d);
+    return d <= c.Number(3);
+  }
+  if (what == "count") {
+    const int n = CountLiving(engine_, c.args[1], c.line);
+    seen = std::to_string(n);
+    return n == c.Integer(2, -1);
+  }
+  if (what == "value") {
+    const engine::Json value = FieldValue(Named(c.args[1], c.line), c.args[2], c.line);
+    seen = value.dump();
+    if (value.is_number()) {
+      char* end = nullptr;
+      const double want = std::strtod(c.args[3].c_str(), &end);
+      return end != c.args[3].c_str() && std::abs(value.get<double>() - want) < 1e-3;
+    }
+    return (value.is_string() ? value.get<std::string>() : value.dump()) == c.args[3];
   }
   if (what == "slots") {
     auto controllers = engine_.FindComponents<CanvasUI>(true);

@@ -30,8 +30,12 @@ std::vector<std::string> Tokenize(const std::string& text, int line) {
           closed = true;
           break;
         }
-        if (c == '\\' && i < text.size()) word += text[i++];
-        else word += c;
+        if (c == '\\' && i < text.size()) {
+          const char escaped = text[i++];
+          word += escaped == 'n' ? '\n' : escaped;  // \n is a line break
+        } else {
+          word += c;
+        }
       }
       if (!closed) throw ScenarioError(line, "unterminated quote");
     } else {
@@ -84,6 +88,9 @@ const std::map<std::string, Shape>& ExpectShapes() {
       {"timescale", {1, 1, {{0, 0, 100, false, "a time scale"}}}},
       {"slots", {0, 1, {}}},     {"playing", {1, 1, {}}},
       {"activates", {2, 2, {{1, 0, kMaxWait, false, "seconds"}}}},
+      {"near", {3, 3, {{2, 0, 1e6, false, "a distance"}}}},
+      {"count", {2, 2, {{1, 0, 1e6, true, "a count"}}}},
+      {"value", {3, 3, {}}},
   };
   return shapes;
 }

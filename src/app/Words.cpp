@@ -1,13 +1,26 @@
 #include "app/Words.h"
 
 #include <charconv>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 std::optional<double> FiniteNumber(std::string_view text) {
   double v = 0;
+#if defined(__cpp_lib_to_chars)
   const char* end = text.data() + text.size();
   const auto [at, error] = std::from_chars(text.data(), end, v);
   if (error != std::errc() || at != end || !std::isfinite(v)) return std::nullopt;
+#else
+  // The web build's libc++ 13 has no floating from_chars.
+  const std::string whole(text);
+  char* at = nullptr;
+  v = std::strtod(whole.c_str(), &at);
+  if (whole.empty() || std::isspace(static_cast<unsigned char>(whole[0])) || at != whole.c_str() + whole.size() ||
+      !std::isfinite(v))
+    return std::nullopt;
+#endif
   return v;
 }
 

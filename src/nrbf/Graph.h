@@ -1,6 +1,6 @@
 #pragma once
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -39,7 +39,13 @@ struct Value {
   static Value Reference(int32_t id) { return {0, id, EKind::Reference, EPrimitiveType::None}; }
   bool IsNull() const { return kind == EKind::Null; }
   int32_t AsInt32() const { return static_cast<int32_t>(static_cast<uint32_t>(bits)); }
-  float AsSingle() const { return std::bit_cast<float>(static_cast<uint32_t>(bits)); }
+  // memcpy, not std::bit_cast: the web build's libc++ 13 lacks it.
+  float AsSingle() const {
+    const auto b = static_cast<uint32_t>(bits);
+    float f;
+    std::memcpy(&f, &b, sizeof f);
+    return f;
+  }
 };
 
 struct Object {

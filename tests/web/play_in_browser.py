@@ -3,7 +3,7 @@
 waits for the menu, taps New and the first slot, answers the question, walks
 the hero through the keep's door with drags on the stick and the drag area
 (the door walk writes the save), then reloads the page and expects Load to
-offer the slot. Screenshots of the menu and of the walk go to SHOTS.
+offer the slot. Screenshots of the menu, of the walk and of the keep go to SHOTS.
 
 usage: play_in_browser.py BUILD_WEB SHOTS"""
 import math
@@ -26,9 +26,11 @@ class Game:
         self.b = browser
 
     def call(self, function, name):
-        if not self.b.evaluate("typeof Module !== 'undefined' && !!Module.calledRun"):
-            return ""
-        return self.b.evaluate("Module.ccall('%s', 'string', ['string'], [%r])" % (function, name))
+        # Nothing to ask while the page (re)loads or the game is not running yet.
+        return self.b.evaluate(
+            "(function () { try { return typeof Module !== 'undefined' && Module.calledRun ? "
+            "Module.ccall('%s', 'string', ['string'], [%r]) : ''; } catch (e) { return ''; } })()"
+            % (function, name))
 
     def ui_point(self, name):
         text = self.call("hh_ui_point", name)
@@ -55,12 +57,14 @@ class Game:
         self.b.tap(x, y)
         print("tapped", name, flush=True)
 
-    def walk_to(self, target, seconds=60):
-        """Steers the hero to target: turns with the stick, walks with the drag area."""
+    def walk_to(self, target, shot, seconds=60):
+        """Steers the hero to target: turns with the stick, walks with the drag area;
+        a screenshot to shot after two seconds of walking."""
         stick = self.wait_shown("Joystick")
         area = self.wait_shown("PlayerMove")
         end = time.time() + seconds
         finger = None  # the control a finger is on: one at a time
+        walked = 0
         try:
             while time.time() < end:
                 hero, goal = self.pose("Hero"), self.pose(target)
@@ -79,6 +83,9 @@ class Game:
                     finger = None
                 self.b.touch("touchMove" if finger else "touchStart", [point])
                 finger = want
+                walked += want == "area"
+                if walked == 20:
+                    self.b.screenshot(shot)
                 time.sleep(0.1)
             raise Failure("the hero did not reach %s in %d s" % (target, seconds))
         finally:
@@ -103,9 +110,9 @@ def main():
         # The intro flight ends with the question; no keeps the hero at the castle.
         game.tap("btNO", 120)
         start = game.wait_for("the hero", lambda: game.pose("Hero"), 30)
-        game.walk_to(DOOR)
+        game.walk_to(DOOR, os.path.join(shots, "web-walking.png"))
         moved = game.wait_for("the hero", lambda: game.pose("Hero"), 30)
-        browser.screenshot(os.path.join(shots, "web-walk.png"))
+        browser.screenshot(os.path.join(shots, "web-keep.png"))
         if math.dist(start[:3], moved[:3]) < 1:
             raise Failure("the hero did not move")
         print("walked from %s to %s" % (start[:3], moved[:3]), flush=True)

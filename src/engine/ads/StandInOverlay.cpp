@@ -74,7 +74,7 @@ void StandInOverlay::Build(Engine& engine) {
   });
   bannerText_ = &Label(engine, *banner_, "Label", kFill, "", 24, {0.1f, 0.08f, 0.02f, 1});
 
-  secondBanner_ = &Element(engine, &root, "AdSecondBanner", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 0}, {640, 64}},
+  secondBanner_ = &Element(engine, &root, "AdSecondBanner", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 0}, {760, 64}},
                            Color{0.2f, 0.72f, 0.7f, 1});
   secondBannerText_ = &Label(engine, *secondBanner_, "Label", kFill, "", 24, {0.02f, 0.1f, 0.1f, 1});
 

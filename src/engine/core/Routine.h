@@ -47,6 +47,7 @@ class Routine {
 
 // Waits this many seconds of scaled time; at least until the next frame.
 struct WaitForSeconds {
+  explicit WaitForSeconds(float s) : seconds(s) {}
   float seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const;

@@ -9,11 +9,13 @@
 
 namespace engine {
 
-HH_REGISTER_COMPONENT(HealthBar) { t.Field("imgFill", &HealthBar::imgFill); }
+HH_REGISTER_COMPONENT(HealthBar) {
+  t.Field("imgFill", &HealthBar::imgFill).Field("current", &HealthBar::current).Field("maximum", &HealthBar::maximum);
+}
 
 void HealthBar::UpdateBar(float current, float maximum) {
-  current_ = current;
-  maximum_ = maximum;
+  this->current = current;
+  this->maximum = maximum;
   const float ratio = maximum > 0 ? current / maximum : 0;
   fraction_ = std::isfinite(ratio) ? std::clamp(ratio, 0.0f, 1.0f) : 0;
   if (!imgFill) throw std::logic_error("HealthBar on '" + GameObject().Name() + "' has no fill image");

@@ -11,6 +11,9 @@ namespace engine {
 class HealthBar : public Component {
  public:
   Ref<Image> imgFill;
+  // What the last UpdateBar was given; fields, so that tools can read them.
+  float current = 0;
+  float maximum = 0;
 
   // The fraction is clamped to 0..1; a maximum of 0 or less, or values that
   // are not numbers, show an empty bar. Throws std::logic_error when the
@@ -18,13 +21,11 @@ class HealthBar : public Component {
   // are kept anyway.
   void UpdateBar(float current, float maximum);
 
-  float Current() const { return current_; }
-  float Maximum() const { return maximum_; }
+  float Current() const { return current; }
+  float Maximum() const { return maximum; }
   float Fraction() const { return fraction_; }
 
  private:
-  float current_ = 0;
-  float maximum_ = 0;
   float fraction_ = 1;  // a bar never updated shows its fill as laid out: full
 };
 

@@ -112,6 +112,8 @@ class CanvasUI : public engine::Component, public UnitRegistry {
   bool IsStartWar() const { return isStartWar; }
 
   void Start() override;
+  // Ends the intro flight and asks whether to go to war.
+  void FixedUpdate() override;
 
   // Main menu and slots.
   void OnClickBtNew();
@@ -134,6 +136,12 @@ class CanvasUI : public engine::Component, public UnitRegistry {
   void OnClickTalk();
   void OnClickHand();
   void OnClickGive();
+
+  // The war and its two endings. Every orc's death asks WinControl, the
+  // hero's death calls Lost.
+  void CreateWar();
+  void WinControl();
+  void Lost();
 
   // Touch controls' buttons.
   void OnClickArrow();
@@ -167,6 +175,9 @@ class CanvasUI : public engine::Component, public UnitRegistry {
   void SetRoomCam(Room* room);
   void Load();
   void Save();
+  void OnOrcsComingYes();
+  void OnOrcsComingNo();
+  void ShowResult(const std::string& word, const engine::Color& color);
   // Advertising: the interstitial cap and its counts.
   void ShowIntersitial(const std::string& key, int maxCount);
   void SaveAds(const AdsData& ads);

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/HealthBar.h"
 #include "engine/ui/Text.h"
 #include "game/controller/CanvasUI.h"
 #include "game/controller/ShowHide.h"
@@ -69,8 +70,13 @@ void CanvasUI::Initiliazie1() {
   hero.GetTransform().SetRotation(mainSphere->GetTransform().Rotation());
   hero.SetActive(true);
   player = hero.GetComponent<Player>();
+  // The bar still shows the previous game's hero.
+  if (playerHealthBar) playerHealthBar->UpdateBar(player->energy, 100);
   SetActive(ships, true);
   SetActive(enemiesWait, true);
+  // A flight that already played stays current at its end: rest first, so
+  // that it starts again.
+  animator->Play("menu");
   animator->Play("cam1");
   SetActive(myPlayersWait, true);
   cam1Amin = true;

@@ -69,9 +69,8 @@ void Player::Die() {
   StopStepSound();
   energy = 0;
   anim->Play(deathAnimA);
-  RegistryOf(canvasUI.Get())->RemoveFromPlayerList(this);
-  characterController->SetEnabled(false);
   if (engine::HealthBar* bar = canvasUI->playerHealthBar.Get()) bar->UpdateBar(0, kMaxHealth);
+  hammerhold::Die(*this, *characterController);
 }
 
 void Player::Walk(float dt) {

@@ -27,7 +27,7 @@ void FirstCanvas::Start() {
 
 engine::Routine FirstCanvas::LoadMain() {
   LogElapsed(GetEngine());
-  co_await engine::WaitForSeconds{3.0f};
+  co_await engine::WaitForSeconds(3.0f);
   LogElapsed(GetEngine());
   GetEngine().LoadSceneAsync(kMainSceneIndex);
 }

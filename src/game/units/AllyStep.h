@@ -10,8 +10,6 @@
 
 namespace hammerhold {
 
-inline constexpr float kAllyDestroyDelay = 5;
-
 template <class Unit>
 void AllyStep(Unit& unit) {
   IPlayer& self = unit;
@@ -24,9 +22,7 @@ void AllyStep(Unit& unit) {
     self.damage = 0;
     if (self.energy <= 0) {
       unit.PlayDeath();
-      RegistryOf(self.canvasUI.Get())->RemoveFromPlayerList(&self);
-      controller.SetEnabled(false);
-      unit.GetEngine().Destroy(&unit.GameObject(), kAllyDestroyDelay);
+      Die(self, controller);
       return;
     }
   }

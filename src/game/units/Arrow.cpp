@@ -13,6 +13,7 @@ namespace hammerhold {
 HH_REGISTER_COMPONENT(Arrow) {}
 
 void Arrow::OnTriggerEnter(engine::Collider& other) {
+  if (other.isTrigger) return;  // bodies only: a recruit's talk volume is none
   if (spent_) return;
   engine::SceneObject& hit = other.GameObject();
   if (auto* warrior = hit.GetComponent<EnemyWarrior>()) {

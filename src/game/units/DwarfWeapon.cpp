@@ -11,6 +11,7 @@ HH_REGISTER_COMPONENT(DwarfWeapon) { t.Field("dwarf", &DwarfWeapon::dwarf); }
 
 // No test of the owner's health: the axe still bites while its dwarf lies dying.
 void DwarfWeapon::OnTriggerEnter(engine::Collider& other) {
+  if (other.isTrigger) return;  // bodies only: a recruit's talk volume is none
   Dwarf* owner = dwarf.Get();
   if (!owner) return;
   engine::SceneObject& hit = other.GameObject();

@@ -18,6 +18,7 @@ constexpr float kToMonster = 30;
 }  // namespace
 
 void EnemyArrow::OnTriggerEnter(engine::Collider& other) {
+  if (other.isTrigger) return;  // bodies only: a recruit's talk volume is none
   if (spent_) return;
   engine::SceneObject& hit = other.GameObject();
   if (auto* ally = hit.GetComponent<BasePlayer>()) {

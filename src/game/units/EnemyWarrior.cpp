@@ -34,7 +34,6 @@ HH_REGISTER_COMPONENT(EnemyWarrior) {
 }
 
 namespace {
-constexpr float kDestroyDelay = 3;
 constexpr float kWalkSpeed = 2;      // advancing with nobody in range
 constexpr float kBowDistance = 20;   // archers shoot at targets closer than this
 constexpr double kReleaseFrom = 0.4;  // part of the bow clip where the arrow may leave
@@ -57,10 +56,8 @@ void EnemyWarrior::FixedUpdate() {
     energy -= damage;
     damage = 0;
     if (energy <= 0) {
-      RegistryOf(canvasUI.Get())->RemoveFromEnemyList(this);
       anim->Play(deathA);
-      engine.Destroy(&GameObject(), kDestroyDelay);
-      characterController->SetEnabled(false);
+      Die(*this, *characterController);
       return;
     }
   }

@@ -9,6 +9,7 @@ namespace hammerhold {
 HH_REGISTER_COMPONENT(EnemyWeapon) { t.Field("enemyWarrior", &EnemyWeapon::enemyWarrior); }
 
 void EnemyWeapon::OnTriggerEnter(engine::Collider& other) {
+  if (other.isTrigger) return;  // bodies only: a recruit's talk volume is none
   EnemyWarrior* owner = enemyWarrior.Get();
   if (!owner) return;
   if (auto* ally = other.GameObject().GetComponent<IPlayer>()) ally->Damage(owner->power);

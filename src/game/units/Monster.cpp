@@ -25,7 +25,6 @@ HH_REGISTER_COMPONENT(Monster) {
 }
 
 namespace {
-constexpr float kDestroyDelay = 5;
 constexpr float kSpeedJitter = 3;  // running speed is drawn from [speed, speed + 3]
 }  // namespace
 
@@ -50,9 +49,7 @@ void Monster::FixedUpdate() {
       return;
     }
     animator->Play(dead);
-    RegistryOf(canvasUI.Get())->RemoveFromMonsterList(this);
-    characterController->SetEnabled(false);
-    GetEngine().Destroy(&GameObject(), kDestroyDelay);
+    Die(*this, *characterController);
     return;
   }
 
@@ -65,7 +62,7 @@ void Monster::FixedUpdate() {
   const engine::Vec3 at = target->player->GetTransform().Position();
   FaceTowards(GetTransform(), at.x, at.z);
   if (target->distance < kMeleeDistance) {
-    animator->Play(attack);
+    BeginAttack();
     return;
   }
   engine::Engine& engine = GetEngine();
@@ -76,5 +73,11 @@ void Monster::FixedUpdate() {
 }
 
 bool Monster::IsHit() const { return animator->CurrentState().name == getHit; }
+void Monster::BeginAttack() {
+  animator->Play(attack);
+  ++attacks;
+}
+
+bool Monster::IsAttacking() const { return animator && animator->CurrentState().name == attack; }
 
 }  // namespace hammerhold

@@ -37,6 +37,7 @@ class Monster : public engine::Component {
 
  private:
   float damage = 0;
+  int attacks = 0;  // attacks begun
 
  public:
   void Start() override;
@@ -44,6 +45,10 @@ class Monster : public engine::Component {
 
   void Damage(float damage) { this->damage += damage; }
   bool IsHit() const;
+  // Starts an attack, which its claws strike in once each.
+  void BeginAttack();
+  bool IsAttacking() const;
+  int AttackNumber() const { return attacks; }
 };
 
 }  // namespace hammerhold

@@ -6,11 +6,15 @@
 namespace hammerhold {
 
 // A monster's claw: hurts the hero and soldiers (not dwarves) while the
-// monster lives.
+// monster lives, once in each of its attacks. The attack clip thrusts it out
+// of the monster's body and back; at rest it stays where no body can be.
 class MonsterArm : public engine::Component {
  public:
   engine::Ref<Monster> monster;
   void OnTriggerEnter(engine::Collider& other) override;
+
+ private:
+  int struckIn_ = 0;  // the owner's attack this claw last struck in
 };
 
 }  // namespace hammerhold

@@ -10,6 +10,7 @@ namespace hammerhold {
 HH_REGISTER_COMPONENT(PlayerWeapon) { t.Field("basePlayer", &PlayerWeapon::basePlayer); }
 
 void PlayerWeapon::OnTriggerEnter(engine::Collider& other) {
+  if (other.isTrigger) return;  // bodies only: a recruit's talk volume is none
   BasePlayer* owner = basePlayer.Get();
   if (!owner || owner->energy <= 0) return;
   engine::SceneObject& hit = other.GameObject();

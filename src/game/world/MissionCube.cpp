@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FieldRegistry.h"
+#include "engine/physics/SphereCollider.h"
 #include "game/controller/CanvasUI.h"
 #include "game/units/IPlayer.h"
 #include "game/world/MissionObject.h"
@@ -28,6 +29,9 @@ HH_REGISTER_COMPONENT(MissionCube) {
 
 namespace {
 constexpr float kSpread = 3;  // recruits stand within this of the cube on x and on z
+// Recruits stand within 3 of their cube on x and z, so a hero at the cube is
+// inside the volume of every one of them.
+constexpr float kTalkRadius = 4.5f;
 }  // namespace
 
 void MissionCube::Start() { audioSource = GameObject().GetComponent<engine::AudioSource>(); }
@@ -75,6 +79,11 @@ void MissionCube::CreateUnits() {
     auto* recruit = dynamic_cast<IPlayer*>(canvasUI->CreateUnitData(data));
     if (!recruit) continue;  // a kind the factory has no template for
     recruit->SetMissionCube(this);
+    // The volume the hero walks into to talk; soldiers in battle go without.
+    auto& talk = recruit->GameObject().AddComponent<engine::SphereCollider>();
+    talk.isTrigger = true;
+    talk.radius = kTalkRadius;
+    talk.center = engine::Vec3(0, 0.9f, 0);
     listIPlayer.push_back(recruit);
   }
 }

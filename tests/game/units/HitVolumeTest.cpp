@@ -54,6 +54,8 @@ TEST_P(MeleeHit, OneEntryDealsTheTablesDamage) {
     field.Step(45);  // lying still in its death pose
     ASSERT_LE(Energy(attacker), 0);
   }
+  // Claws strike only in an attack.
+  if (auto* monster = attacker.GetComponent<Monster>(); monster && !c.ownerDead) monster->BeginAttack();
   Behaviour(attacker).SetEnabled(false);
 
   engine::SceneObject* volume = attacker.FindChild(c.volume);
