@@ -117,9 +117,11 @@ void Monkey::Act() {
 
 void Monkey::Press(engine::SceneObject& button) {
   figures_.buttonsPressed.insert(button.Name());
-  if (std::getenv("HH_MONKEY_TRACE")) std::cerr << time_ << " press " << button.Name() << "\n";
-  // New over a slot gives up its old game: until the new one is saved the file may lack it.
-  if (button.Name().rfind("btSloat", 0) == 0 && canvas_->isNewClick) slotsSeen_.erase("Slot" + button.Name().substr(7));
+  if (std::getenv("HH_MONKEY_TRACE")) {
+    std::cerr << time_ << " press " << button.Name() << " (active " << canvas_->activeSlot.value_or("-") << ", memory";
+    if (canvas_->gameData->dicSlot) for (auto& e : *canvas_->gameData->dicSlot) std::cerr << " " << e.key;
+    std::cerr << ")\n";
+  }
   ++figures_.presses;
   Tap(button.GetComponent<engine::RectTransform>()->ScreenRect()->Center());
 }
@@ -170,18 +172,19 @@ void Monkey::SwitchSlot() {
     if (engine::SceneObject* b = Shown(name)) Press(*b);
 }
 
-// A full disk or a file where the save's temporary must go, for a while.
+// A full disk, or folders where the files' temporaries must go, for a while.
 void Monkey::ToggleSaveFault() {
-  const auto blocker = folder_ / "edxy.dat.tmp";
+  const std::filesystem::path blockers[] = {folder_ / "edxy.dat.tmp", folder_ / "ads.dat.tmp"};
   if (saveFault_ == SaveFault::None) {
     saveFault_ = Chance(0.5) ? SaveFault::Full : SaveFault::Unwritable;
     if (saveFault_ == SaveFault::Full) sink_->full = true;
-    else std::filesystem::create_directory(blocker);  // nothing is written there, not even by root
+    else
+      for (const auto& b : blockers) std::filesystem::create_directory(b);  // nothing is written there, not even by root
     faultEnds_ = time_ + 2 + Random(20);
     ++figures_.saveFaults;
   } else {
     sink_->full = false;
-    std::filesystem::remove(blocker);
+    for (const auto& b : blockers) std::filesystem::remove(b);
     saveFault_ = SaveFault::None;
   }
 }
