@@ -6,6 +6,12 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// The sanitizers' allocator interface; GCC ships the runtime but not this header.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
 
 #include "engine/core/Clock.h"
 #include "engine/core/SceneLoader.h"
@@ -19,6 +25,9 @@
 #include "game/units/IPlayer.h"
 #include "game/units/Monster.h"
 #include "game/world/Door.h"
+#include "game/world/Gate.h"
+#include "game/world/MissionCube.h"
+#include "game/world/MissionObject.h"
 #include "game/world/Room.h"
 #include "support/TempDir.h"
 
@@ -41,6 +50,17 @@ namespace {
 
 constexpr double kFrame = engine::SimulatedClock::kFrameTime;
 constexpr double kMinute = 60;
+
+// Bytes the program holds allocated now; the sanitizers' own count where one
+// runs, as its quarantine keeps freed memory resident.
+int64_t LiveHeapBytes() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  return static_cast<int64_t>(__sanitizer_get_current_allocated_bytes());
+#else
+  const struct mallinfo2 m = mallinfo2();
+  return static_cast<int64_t>(m.uordblks + m.hblkhd);
+#endif
+}
 
 int64_t ResidentKb() {
   std::ifstream in("/proc/self/status");
@@ -94,8 +114,7 @@ void Monkey::Act() {
   if (saveFault_ != SaveFault::None && time_ >= faultEnds_) ToggleSaveFault();
   const int pick = Random(100);
   if (pick < 35) {
-    const auto buttons = ShownButtons();
-    if (!buttons.empty()) Press(*buttons[size_t(Random(int(buttons.size())))]);
+    PressAButton();
   } else if (pick < 55) {
     if (engine::SceneObject* stick = Shown("pnlJoystick"))
       Drag(RandomPoint(*stick->GetComponent<engine::RectTransform>()->ScreenRect()), 5 + Random(60));
@@ -103,16 +122,26 @@ void Monkey::Act() {
     Drag(RandomPoint(Screen()), 2 + Random(30));
   } else if (pick < 80) {
     Tap(RandomPoint(Screen()));
-  } else if (pick < 86) {
-    WalkThroughADoor();
+  } else if (pick < 87) {
+    GoSomewhere();
   } else if (pick < 92) {
     SwitchSlot();
   } else if (pick < 94) {
     if (saveFault_ == SaveFault::None) ToggleSaveFault();
   } else {
-    Frames(1 + Random(120));  // let a fight or a message run on
+    Frames(1 + Random(240));  // let the intro, a fight or a message run on
   }
   if (canvas_->activeRoom) figures_.roomsVisited.insert(canvas_->activeRoom->GameObject().Name());
+  if (canvas_->isStartWar && !warOn_) ++figures_.wars;
+  warOn_ = canvas_->isStartWar;
+}
+
+// Home is always shown in play; pressed as often as the rest, no intro would end.
+void Monkey::PressAButton() {
+  auto buttons = ShownButtons();
+  if (!Chance(0.2))
+    std::erase_if(buttons, [](engine::SceneObject* b) { return b->Name() == "btHome"; });
+  if (!buttons.empty()) Press(*buttons[size_t(Random(int(buttons.size())))]);
 }
 
 void Monkey::Press(engine::SceneObject& button) {
@@ -152,17 +181,24 @@ void Monkey::Drag(engine::Vec2 from, int moves) {
   Frames(1);
 }
 
-// A random walk seldom finds a door: the hero is put into one, as a walk would end.
-void Monkey::WalkThroughADoor() {
+// A random walk seldom finds a door, the gate, a hammer or a recruit: the hero
+// is put there, as a walk would end, while the controls are shown.
+void Monkey::GoSomewhere() {
   Player* hero = canvas_->player.Get();
-  if (!hero || !hero->GameObject().ActiveInHierarchy()) return;
-  std::vector<Door*> doors;
-  for (Door* d : engine_->FindComponents<Door>()) doors.push_back(d);
-  if (doors.empty()) return;
-  Door& door = *doors[size_t(Random(int(doors.size())))];
-  ++figures_.doorWalks;
-  hero->GetTransform().SetPosition(door.GetTransform().Position());
+  if (!hero || !hero->GameObject().ActiveInHierarchy() || hero->energy <= 0 || !Shown("pnlJoystick")) return;
+  std::vector<engine::Vec3> places;
+  for (Door* d : engine_->FindComponents<Door>()) places.push_back(d->GetTransform().Position());
+  for (Gate* g : engine_->FindComponents<Gate>()) places.push_back(g->GetTransform().Position());
+  for (MissionObject* m : engine_->FindComponents<MissionObject>()) places.push_back(m->GetTransform().Position());
+  for (MissionCube* c : engine_->FindComponents<MissionCube>())
+    for (const auto& recruit : c->listIPlayer)
+      if (recruit) places.push_back(recruit->GetTransform().Position() + engine::Vec3(0.5f, 0, 0));
+  if (places.empty()) return;
+  const Room* before = canvas_->activeRoom.Get();
+  ++figures_.goTos;
+  hero->GetTransform().SetPosition(places[size_t(Random(int(places.size())))]);
   Frames(3);
+  if (canvas_->activeRoom.Get() != before) ++figures_.doorWalks;
 }
 
 // Home, then New or Load, then a slot: each press only if its button is shown.
@@ -278,19 +314,27 @@ void Monkey::CheckFiles() {
   log_.Clear();
 }
 
-// Units come and go; after the first minute the scene and the memory hold still.
+// Units come and go; after the first minute the scene and the live heap hold still.
 void Monkey::CheckBounds() {
   const size_t objects = engine_->AllObjects().size();
+  const int64_t heap = LiveHeapBytes();
   const int64_t rss = ResidentKb();
+  for (const int minute : {1, 10, 60})
+    if (time_ <= minute * kMinute)
+      figures_.rssPeakKbUpToMinute[minute] = std::max(figures_.rssPeakKbUpToMinute[minute], rss);
   if (time_ < kMinute) {
     figures_.objectsAtMinute = std::max(figures_.objectsAtMinute, objects);
+    figures_.heapAtMinute = std::max(figures_.heapAtMinute, heap);
     figures_.rssAtMinuteKb = std::max(figures_.rssAtMinuteKb, rss);
     return;
   }
   figures_.objectsPeak = std::max(figures_.objectsPeak, objects);
+  figures_.heapPeak = std::max(figures_.heapPeak, heap);
   figures_.rssPeakKb = std::max(figures_.rssPeakKb, rss);
   if (objects > 2 * figures_.objectsAtMinute + 200)
     Fault("the scene grew to " + std::to_string(objects) + " objects from " + std::to_string(figures_.objectsAtMinute));
+  if (heap > 2 * figures_.heapAtMinute + (32 << 20))
+    Fault("the live heap grew to " + std::to_string(heap >> 20) + " MiB from " + std::to_string(figures_.heapAtMinute >> 20));
 }
 
 std::vector<engine::SceneObject*> Monkey::ShownButtons() const {

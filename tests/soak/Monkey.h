@@ -5,6 +5,7 @@
 // every action it checks what must always hold and keeps the first faults.
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <random>
 #include <set>
@@ -24,13 +25,19 @@ class FailingSink;
 struct MonkeyFigures {
   int64_t actions = 0;
   int64_t presses = 0;
-  int64_t doorWalks = 0;
+  int64_t goTos = 0;       // the hero put at a door, the gate, a hammer or a recruit
+  int64_t doorWalks = 0;   // room changes
+  int64_t wars = 0;
   int64_t saveFaults = 0;
   int64_t savesSeen = 0;  // changes of edxy.dat seen between actions
   std::set<std::string> roomsVisited;
   std::set<std::string> buttonsPressed;
   size_t objectsAtMinute = 0, objectsPeak = 0;
+  // Live heap bytes and resident memory: the most in the first minute, the most after it,
+  // and the most up to 1, 10 and 60 minutes of game time.
+  int64_t heapAtMinute = 0, heapPeak = 0;
   int64_t rssAtMinuteKb = 0, rssPeakKb = 0;
+  std::map<int, int64_t> rssPeakKbUpToMinute;
 };
 
 class Monkey {
@@ -52,7 +59,8 @@ class Monkey {
   void Press(engine::SceneObject& button);
   void Drag(engine::Vec2 from, int moves);
   void Tap(engine::Vec2 at);
-  void WalkThroughADoor();
+  void PressAButton();
+  void GoSomewhere();
   void SwitchSlot();
   void ToggleSaveFault();
 
@@ -80,6 +88,7 @@ class Monkey {
   SaveFault saveFault_ = SaveFault::None;
   double faultEnds_ = 0;
   bool faultWasOn_ = false;
+  bool warOn_ = false;
   double time_ = 0;
 
   std::vector<uint8_t> lastSave_;  // edxy.dat as last read whole
