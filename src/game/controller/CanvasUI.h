@@ -178,7 +178,7 @@ class CanvasUI : public engine::Component, public UnitRegistry {
   void Save();
   void OnOrcsComingYes();
   void OnOrcsComingNo();
-  void ShowResult(const std::string& word, const engine::Color& color);
+  void ShowResult(std::string LanguageManager::*word, const engine::Color& color);
   // Advertising: the interstitial cap and its counts.
   void ShowIntersitial(const std::string& key, int maxCount);
   void SaveAds(const AdsData& ads);
