@@ -12,7 +12,7 @@
 
 namespace hammerhold {
 
-HH_REGISTER_COMPONENT(MissionCube) {
+void MissionCube::Describe(engine::TypeBuilder<MissionCube>& t) {
   t.Field("canvasUI", &MissionCube::canvasUI)
       .Field("defaultWordType", &MissionCube::defaultWordType)
       .Field("wordTypeSuccessfull", &MissionCube::wordTypeSuccessfull)
