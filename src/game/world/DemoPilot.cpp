@@ -29,6 +29,15 @@ engine::SceneObject* Shown(const engine::Engine& engine, const char* name) {
   return o && o->ActiveInHierarchy() ? o : nullptr;
 }
 
+// The start of a long message, cut between two letters (a Turkish letter is
+// more than one byte).
+std::string Shortened(const std::string& text) {
+  if (text.size() <= kMessageShown) return text;
+  size_t end = kMessageShown;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end) + "...";
+}
+
 }  // namespace
 
 DemoPilot::DemoPilot(engine::Engine& engine, std::ostream& out) : engine_(engine), out_(out), pilot_(engine) {
@@ -165,8 +174,7 @@ void DemoPilot::Watch() {
   PnlGameMsgManager* panel = ui->pnlGameMsgManager.Get();
   std::string message;
   if (panel && panel->GameObject().ActiveInHierarchy() && panel->lblGameMessage) message = panel->lblGameMessage->text;
-  if (message != lastMessage_ && !message.empty())
-    Say("message: \"" + message.substr(0, kMessageShown) + (message.size() > kMessageShown ? "...\"" : "\""));
+  if (message != lastMessage_ && !message.empty()) Say("message: \"" + Shortened(message) + "\"");
   lastMessage_ = message;
   if (ui->IsStartWar() && !sawWar_)
     Say("the war has begun: " + std::to_string(ui->listBasePlayer.Entries().size()) + " on our side, " +
