@@ -36,7 +36,10 @@ class Look : public testing::Test {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     engine::SetSystemLanguage(engine::SystemLanguage::English);
     engine::EngineSettings settings;
-    settings.dataFolder = std::filesystem::temp_directory_path() / "hammerhold-look-test";
+    // A folder per test: ctest runs this file's tests at once, and each clears its own folder.
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    settings.dataFolder = std::filesystem::temp_directory_path() /
+                          (std::string("hammerhold-look-") + test->test_suite_name() + "-" + test->name());
     std::filesystem::remove_all(settings.dataFolder);
     std::filesystem::create_directories(settings.dataFolder);
     // A game in the courtyard, so Load puts the hero there with the HUD.
