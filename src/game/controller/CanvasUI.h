@@ -124,6 +124,10 @@ class CanvasUI : public engine::Component, public UnitRegistry {
   void OnClickSlot3();
   void OnClickHome();
   void OnClickContinue();
+  // What a person expects of a menu beyond the game's own: a way back from
+  // the slot panel, and on the desktop a way out of the game.
+  void OnClickSlotBack();
+  void OnClickQuit();
 
   // Missions: the cube whose recruit or item the hero touches now, the
   // cubes' recruits and records, and the Talk, Hand and Give buttons.
@@ -163,7 +167,11 @@ class CanvasUI : public engine::Component, public UnitRegistry {
 
  private:
   void LoadBtLoad();
+  void ShowSlotLabels();
   void OnClickSlot(const std::string& slotName);
+  // New over a saved slot sets its game aside rather than dropping it.
+  void GiveUpSlot(const std::string& slotName);
+  void RestoreGivenUpSlot();
   void StartNew();
   void Initiliazie1();
   void LoadFromSlot();
@@ -178,7 +186,7 @@ class CanvasUI : public engine::Component, public UnitRegistry {
   void Save();
   void OnOrcsComingYes();
   void OnOrcsComingNo();
-  void ShowResult(const std::string& word, const engine::Color& color);
+  void ShowResult(std::string LanguageManager::*word, const engine::Color& color);
   // Advertising: the interstitial cap and its counts.
   void ShowIntersitial(const std::string& key, int maxCount);
   void SaveAds(const AdsData& ads);
@@ -186,6 +194,11 @@ class CanvasUI : public engine::Component, public UnitRegistry {
   void RestoreAds();
 
   engine::Ref<MissionCube> missionCubeInfo_;
+  // The game a slot held before New was chosen on it, kept until the new
+  // game's first save takes the slot: a save made while another slot is
+  // played must not drop it.
+  std::string givenUpSlotName_;
+  std::unique_ptr<Slot> givenUpSlot_;
 };
 
 }  // namespace hammerhold
