@@ -202,8 +202,12 @@ int CountLiving(engine::Engine& engine, const std::string& typeName, int line) {
   int n = 0;
   for (auto& o : engine.AllObjects()) {
     if (!o->ActiveInHierarchy()) continue;
-    for (auto& c : o->Components())
-      if (c->IsAlive() && std::type_index(typeid(*c)) == type->type && (!energy || energy->write(*c).get<double>() > 0)) ++n;
+    for (auto& c : o->Components()) {
+      const engine::Component& component = *c;  // typeid of a reference, not of a call's result
+      if (component.IsAlive() && std::type_index(typeid(component)) == type->type &&
+          (!energy || energy->write(component).get<double>() > 0))
+        ++n;
+    }
   }
   return n;
 }
@@ -214,7 +218,8 @@ engine::Json FieldValue(engine::SceneObject& object, const std::string& field, i
   const std::string typeName = dot == std::string::npos ? "" : field.substr(0, dot);
   const std::string name = dot == std::string::npos ? field : field.substr(dot + 1);
   for (auto& c : object.Components()) {
-    const engine::TypeInfo* type = engine::TypeRegistry::Instance().Find(std::type_index(typeid(*c)));
+    const engine::Component& component = *c;  // typeid of a reference, not of a call's result
+    const engine::TypeInfo* type = engine::TypeRegistry::Instance().Find(std::type_index(typeid(component)));
     if (!type || (!typeName.empty() && type->name != typeName)) continue;
     if (const engine::FieldInfo* f = type->FindField(name)) return f->write(*c);
   }
