@@ -255,40 +255,25 @@ void UnitGrid::SearchRings(const engine::Vec3& from, Best& best) const {
     if (!MayBeNear(static_cast<float>(ex * ex + ez * ez) * (1 - 1e-5f), best)) return;
     for (const Item& item : items) OfferItem(item, from, best);
   };
-  // The slop covers the rounding of a float distance.
-  auto reach = [&] { return best.limit * (1 + 1e-5) + 1e-3; };
-  // The cells from `low` to `high` of a row or column lying `across` off the
-  // query that the circle of the best distance so far still meets.
-  auto within = [&](double across, double along, int64_t& low, int64_t& high) {
-    const double radius = reach();
-    if (across > radius) return false;
-    const double half = std::sqrt(radius * radius - across * across);
-    low = static_cast<int64_t>(std::max<double>(low, std::floor((along - half) / cell)));
-    high = static_cast<int64_t>(std::min<double>(high, std::floor((along + half) / cell)));
-    return low <= high;
-  };
   for (int64_t r = 0;; ++r) {
     if (r > 0) {
-      // How near anything beyond the rings searched so far can be, by x or z alone.
+      // How near anything beyond the rings searched so far can be, by x or z
+      // alone; the slop covers the rounding of a float distance.
       const double gap =
           std::min({qx - (cx - r + 1) * cell, (cx + r) * cell - qx, qz - (cz - r + 1) * cell, (cz + r) * cell - qz});
-      if (gap > reach()) return;
+      if (gap > best.limit * (1 + 1e-5) + 1e-3) return;
     }
     const int64_t x0 = cx - r, x1 = cx + r, z0 = cz - r, z1 = cz + r;
     const int64_t lx = std::max(x0, lowX), hx = std::min(x1, maxX);
     const int64_t lz = std::max(z0 + 1, lowZ), hz = std::min(z1 - 1, maxZ);
-    int64_t a = lx, b = hx;
-    if (z0 >= lowZ && z0 <= maxZ && within(std::max(0.0, qz - (z0 + 1) * cell), qx, a, b))
-      for (int64_t x = a; x <= b; ++x) visit(x, z0);
-    a = lx, b = hx;
-    if (z1 != z0 && z1 >= lowZ && z1 <= maxZ && within(std::max(0.0, z1 * cell - qz), qx, a, b))
-      for (int64_t x = a; x <= b; ++x) visit(x, z1);
-    a = lz, b = hz;
-    if (x0 >= lowX && x0 <= maxX && within(std::max(0.0, qx - (x0 + 1) * cell), qz, a, b))
-      for (int64_t z = a; z <= b; ++z) visit(x0, z);
-    a = lz, b = hz;
-    if (x1 != x0 && x1 >= lowX && x1 <= maxX && within(std::max(0.0, x1 * cell - qx), qz, a, b))
-      for (int64_t z = a; z <= b; ++z) visit(x1, z);
+    if (z0 >= lowZ && z0 <= maxZ)
+      for (int64_t x = lx; x <= hx; ++x) visit(x, z0);
+    if (z1 != z0 && z1 >= lowZ && z1 <= maxZ)
+      for (int64_t x = lx; x <= hx; ++x) visit(x, z1);
+    if (x0 >= lowX && x0 <= maxX)
+      for (int64_t z = lz; z <= hz; ++z) visit(x0, z);
+    if (x1 != x0 && x1 >= lowX && x1 <= maxX)
+      for (int64_t z = lz; z <= hz; ++z) visit(x1, z);
     if (x0 <= lowX && x1 >= maxX && z0 <= lowZ && z1 >= maxZ) return;  // every unit is behind us
   }
 }
