@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameTypes.h"
 #include "../tests/game/units/Battlefield.h"
 
 namespace hammerhold {
@@ -66,6 +67,7 @@ std::vector<int> ParseSizes(const std::string& list) {
 }  // namespace hammerhold
 
 int main(int argc, char** argv) {
+  hammerhold::RegisterTypes();
   std::vector<int> sizes = {200, 1000, 2000, 4000};
   int rounds = 3, steps = 50;
   for (int i = 1; i + 1 < argc; i += 2) {

@@ -14,6 +14,7 @@
 #include <map>
 #include <vector>
 
+#include "game/GameTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/render/Camera.h"
@@ -119,6 +120,7 @@ double ShadowRatio() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  hammerhold::RegisterTypes();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "game/GameTypes.h"
 #include "game/data/SaveFiles.h"
 #include "../tests/game/world/Castle.h"
 
@@ -49,6 +50,7 @@ double Micros(Clock::duration d) { return std::chrono::duration<double, std::mic
 }  // namespace
 
 int main() {
+  hammerhold::RegisterTypes();
   hammerhold::testing::TempDir dir;
   hammerhold::testing::Castle castle(dir.Path());
   CanvasUI& canvas = *castle.canvas;

@@ -14,7 +14,8 @@ function(hh_module name dir)
   target_link_libraries(${name} PRIVATE hh_warnings PUBLIC ${ARGN})
 endfunction()
 
-# One test executable per folder of tests/, linked with the given libraries.
+# One test executable per folder of tests/, linked with the given libraries
+# (one of them brings the main).
 # GL_TESTS: they draw through Mesa, whose drivers keep allocations to the
 # end of the process, so leak checks of sanitizer builds skip them.
 function(hh_test_dir name dir)
@@ -29,7 +30,7 @@ function(hh_test_dir name dir)
   endif()
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
-  target_link_libraries(${name} PRIVATE hh_warnings GTest::gmock GTest::gtest_main ${opt_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE hh_warnings GTest::gmock GTest::gtest ${opt_UNPARSED_ARGUMENTS})
   target_compile_definitions(${name} PRIVATE HH_ASSET_DIR="${HH_ASSET_DIR}" HH_TEST_DIR="${CMAKE_SOURCE_DIR}/tests")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600 ${env})
 endfunction()

@@ -16,6 +16,7 @@
 #include "engine/core/FieldRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Desktop.h"
+#include "game/GameTypes.h"
 #include "engine/platform/MainLoop.h"
 #include "game/controller/BuildScenes.h"
 #include "app/ScenarioRunner.h"
@@ -61,6 +62,7 @@ int Play(const engine::EngineSettings& settings, const RunOptions& run) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  hammerhold::RegisterTypes();
   CLI::App app{"Hammerhold: a 3D action and war game", "hammerhold"};
   app.set_version_flag("--version", std::string("hammerhold ") + HH_VERSION);
   app.footer(kExitCodes);

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-HH_REGISTER_COMPONENT(Animation) {
+void Animation::Describe(TypeBuilder<Animation>& t) {
   t.Field("clips", &Animation::clips);
   t.Field("defaultClip", &Animation::defaultClip);
   t.Field("playAutomatically", &Animation::playAutomatically);

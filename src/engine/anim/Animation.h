@@ -13,6 +13,7 @@ namespace engine {
 // starts or is first used.
 class Animation final : public AnimatedComponent {
  public:
+  static void Describe(TypeBuilder<Animation>& t);
   static constexpr float kDefaultFade = 0.3f;
 
   // Editor fields.

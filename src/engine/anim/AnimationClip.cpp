@@ -4,6 +4,8 @@
 #include <cmath>
 #include <set>
 
+#include "engine/core/JsonText.h"
+
 namespace engine {
 namespace {
 
@@ -15,10 +17,9 @@ struct Reader {
     throw AnimationAssetError(label + ": " + where + ": " + what);
   }
   float Number(const Json& j, const std::string& where) const {
-    if (!j.is_number()) Fail(where, "expected a number, got " + j.dump());
-    const float v = j.get<float>();
-    if (!std::isfinite(v)) Fail(where, "expected a finite number");
-    return v;
+    if (!j.is_number()) Fail(where, "expected a number, got " + ShownJson(j));
+    if (!NumberFits<float>(j)) Fail(where, "expected a finite number");
+    return j.get<float>();
   }
   Vec3 Vector(const Json& j, const std::string& where) const {
     if (!j.is_array() || j.size() != 3) Fail(where, "expected [x, y, z]");
@@ -114,6 +115,7 @@ AnimationClip AnimationClip::FromJson(const Json& j, const std::string& label) {
   if (!j.contains("length")) r.Fail("length", "missing");
   clip.length = r.Number(j["length"], "length");
   if (clip.length <= 0) r.Fail("length", "must be above 0");
+  if (j.contains("wrapMode") && !j["wrapMode"].is_string()) r.Fail("wrapMode", "expected a string");
   const std::string wrap = j.value("wrapMode", std::string("once"));
   if (wrap == "once") clip.wrapMode = EWrapMode::Once;
   else if (wrap == "loop") clip.wrapMode = EWrapMode::Loop;

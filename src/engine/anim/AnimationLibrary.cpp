@@ -1,23 +1,9 @@
 #include "engine/anim/AnimationLibrary.h"
 
-#include <fstream>
-
+#include "engine/core/JsonText.h"
 #include "engine/core/Platform.h"
 
 namespace engine {
-namespace {
-
-nlohmann::json ReadJson(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) throw AnimationAssetError(file.string() + ": cannot be read");
-  try {
-    return nlohmann::json::parse(in);
-  } catch (const nlohmann::json::exception& e) {
-    throw AnimationAssetError(file.string() + ": not valid JSON: " + e.what());
-  }
-}
-
-}  // namespace
 
 void AnimationLibrary::Add(AnimationClip clip) {
   auto name = clip.name;
@@ -40,7 +26,7 @@ std::filesystem::path AnimationLibrary::Locate(const std::string& name, const st
 std::shared_ptr<const AnimationClip> AnimationLibrary::Clip(const std::string& name) {
   if (auto it = clips_.find(name); it != clips_.end()) return it->second;
   const auto file = Locate(name, ".json");
-  auto clip = std::make_shared<const AnimationClip>(AnimationClip::FromJson(ReadJson(file), file.string()));
+  auto clip = std::make_shared<const AnimationClip>(AnimationClip::FromJson(ReadJsonFile<AnimationAssetError>(file), file.string()));
   if (clip->name != name) throw AnimationAssetError(file.string() + ": names the clip '" + clip->name + "'");
   return clips_[name] = clip;
 }
@@ -48,7 +34,7 @@ std::shared_ptr<const AnimationClip> AnimationLibrary::Clip(const std::string& n
 std::shared_ptr<const AnimatorController> AnimationLibrary::Controller(const std::string& name) {
   if (auto it = controllers_.find(name); it != controllers_.end()) return it->second;
   const auto file = Locate(name, ".controller.json");
-  auto c = std::make_shared<const AnimatorController>(AnimatorController::FromJson(ReadJson(file), file.string()));
+  auto c = std::make_shared<const AnimatorController>(AnimatorController::FromJson(ReadJsonFile<AnimationAssetError>(file), file.string()));
   if (c->name != name) throw AnimationAssetError(file.string() + ": names the controller '" + c->name + "'");
   return controllers_[name] = c;
 }

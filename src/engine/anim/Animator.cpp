@@ -7,7 +7,7 @@
 
 namespace engine {
 
-HH_REGISTER_COMPONENT(Animator) { t.Field("controller", &Animator::controller); }
+void Animator::Describe(TypeBuilder<Animator>& t) { t.Field("controller", &Animator::controller); }
 
 bool Animator::Load() {
   if (!loaded_) {

@@ -23,6 +23,7 @@ struct AnimatorStateInfo {
 // CrossFade from code.
 class Animator final : public AnimatedComponent {
  public:
+  static void Describe(TypeBuilder<Animator>& t);
   // Editor field: the controller asset's name.
   std::string controller;
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/anim/AnimationClip.h"
+#include "engine/core/JsonText.h"
 
 namespace engine {
 namespace {
@@ -21,8 +22,8 @@ struct Reader {
   }
   float Number(const Json& j, const char* key, float fallback, const std::string& where) const {
     if (!j.contains(key)) return fallback;
-    if (!j[key].is_number() || !std::isfinite(j[key].get<float>()) || j[key].get<float>() < 0)
-      Fail(where + "." + key, "expected a number of at least 0, got " + j[key].dump());
+    if (!j[key].is_number() || !NumberFits<float>(j[key]) || j[key].get<float>() < 0)
+      Fail(where + "." + key, "expected a number of at least 0, got " + ShownJson(j[key]));
     return j[key].get<float>();
   }
 };

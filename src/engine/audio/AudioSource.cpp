@@ -7,7 +7,7 @@
 
 namespace engine {
 
-HH_REGISTER_COMPONENT(AudioSource) {
+void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
   t.Field("clip", &AudioSource::clip);
   t.Field("volume", &AudioSource::volume);
   t.Field("loop", &AudioSource::loop);

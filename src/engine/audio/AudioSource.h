@@ -16,6 +16,7 @@ class AudioSystem;
 // playOnAwake it starts again, from the beginning, when it is active again.
 class AudioSource final : public Component {
  public:
+  static void Describe(TypeBuilder<AudioSource>& t);
   // Editor fields.
   std::string clip;  // sound name in the audio library; read at the first Play
   float volume = 1;  // 0 to 1; a change reaches a playing sound within a frame

@@ -12,6 +12,8 @@ class Routine;
 class SceneObject;
 class Transform;
 struct TypeInfo;
+template <class C>
+class TypeBuilder;
 
 // Game behaviour attached to a scene object. Callbacks run on the main thread
 // in creation order; see Engine for when each one runs.

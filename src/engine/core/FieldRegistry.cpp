@@ -62,9 +62,10 @@ TypeRegistry& TypeRegistry::Instance() {
   return registry;
 }
 
-void TypeRegistry::Add(std::unique_ptr<TypeInfo> info) {
-  if (Find(info->name)) throw std::logic_error("component type registered twice: " + info->name);
+const TypeInfo& TypeRegistry::Add(std::unique_ptr<TypeInfo> info) {
+  if (Find(info->name) || Find(info->type)) throw std::logic_error("component type registered twice: " + info->name);
   types_.push_back(std::move(info));
+  return *types_.back();
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) const {

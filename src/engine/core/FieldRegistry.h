@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
@@ -64,7 +65,7 @@ struct FieldCodec {
     try {
       v = j.get<T>();
     } catch (const Json::exception&) {
-      ctx.Fail(where, "expected " + std::string(ExpectedName()) + ", got " + j.dump());
+      ctx.Fail(where, "expected " + std::string(ExpectedName()) + ", got " + ShownJson(j));
     }
   }
   static void Copy(const T& src, T& dst, const CloneMap&) { dst = src; }
@@ -82,11 +83,13 @@ template <class T>
 struct FieldCodec<T> {
   static void Read(const Json& j, T& v, LoadContext& ctx, const std::string& where) {
     if constexpr (std::is_same_v<T, bool>) {
-      if (!j.is_boolean()) ctx.Fail(where, "expected a boolean, got " + j.dump());
+      if (!j.is_boolean()) ctx.Fail(where, "expected a boolean, got " + ShownJson(j));
     } else if constexpr (std::is_integral_v<T>) {
-      if (!j.is_number_integer()) ctx.Fail(where, "expected an integer, got " + j.dump());
+      if (!j.is_number_integer()) ctx.Fail(where, "expected an integer, got " + ShownJson(j));
+      if (!NumberFits<T>(j)) ctx.Fail(where, "the integer " + ShownJson(j) + " is out of range");
     } else {
-      if (!j.is_number()) ctx.Fail(where, "expected a number, got " + j.dump());
+      if (!j.is_number()) ctx.Fail(where, "expected a number, got " + ShownJson(j));
+      if (!NumberFits<T>(j)) ctx.Fail(where, "the number " + ShownJson(j) + " is out of range");
     }
     v = j.get<T>();
   }
@@ -98,7 +101,8 @@ template <class T>
   requires std::is_enum_v<T>
 struct FieldCodec<T> {
   static void Read(const Json& j, T& v, LoadContext& ctx, const std::string& where) {
-    if (!j.is_number_integer()) ctx.Fail(where, "expected an enumeration value (integer), got " + j.dump());
+    if (!j.is_number_integer() || !NumberFits<int>(j))
+      ctx.Fail(where, "expected an enumeration value (integer), got " + ShownJson(j));
     v = static_cast<T>(j.get<int>());
   }
   static void Copy(const T& src, T& dst, const CloneMap&) { dst = src; }
@@ -108,7 +112,7 @@ struct FieldCodec<T> {
 template <>
 struct FieldCodec<std::string> {
   static void Read(const Json& j, std::string& v, LoadContext& ctx, const std::string& where) {
-    if (!j.is_string()) ctx.Fail(where, "expected a string, got " + j.dump());
+    if (!j.is_string()) ctx.Fail(where, "expected a string, got " + ShownJson(j));
     v = j.get<std::string>();
   }
   static void Copy(const std::string& src, std::string& dst, const CloneMap&) { dst = src; }
@@ -120,10 +124,7 @@ struct VecCodec {
   using V = glm::vec<N, float, glm::defaultp>;
   static void Read(const Json& j, V& v, LoadContext& ctx, const std::string& where) {
     if (!j.is_array() || j.size() != N) ctx.Fail(where, "expected an array of " + std::to_string(N) + " numbers");
-    for (int i = 0; i < N; ++i) {
-      if (!j[i].is_number()) ctx.Fail(where, "expected an array of " + std::to_string(N) + " numbers");
-      v[i] = j[i].get<float>();
-    }
+    for (int i = 0; i < N; ++i) FieldCodec<float>::Read(j[i], v[i], ctx, where + "[" + std::to_string(i) + "]");
   }
   static void Copy(const V& src, V& dst, const CloneMap&) { dst = src; }
   static Json Write(const V& v) {
@@ -154,7 +155,7 @@ struct FieldCodec<Ref<T>> {
       return;
     }
     if (!j.is_string() || j.get<std::string>().rfind('@', 0) != 0)
-      ctx.Fail(where, "expected a reference \"@id\" or null, got " + j.dump());
+      ctx.Fail(where, "expected a reference \"@id\" or null, got " + ShownJson(j));
     const std::string id = j.get<std::string>().substr(1);
     ctx.Defer([&v, id, &ctx, where] {
       SceneObject* target = ctx.Resolve(id, where);
@@ -178,7 +179,7 @@ struct FieldCodec<Ref<T>> {
 template <class T>
 struct FieldCodec<std::vector<T>> {
   static void Read(const Json& j, std::vector<T>& v, LoadContext& ctx, const std::string& where) {
-    if (!j.is_array()) ctx.Fail(where, "expected an array, got " + j.dump());
+    if (!j.is_array()) ctx.Fail(where, "expected an array, got " + ShownJson(j));
     v.clear();
     v.resize(j.size());
     for (size_t i = 0; i < j.size(); ++i)
@@ -260,12 +261,15 @@ class TypeBuilder {
   TypeInfo& info_;
 };
 
+// Types are registered by explicit calls from one place per layer:
+// src/engine/EngineTypes.h and src/game/GameTypes.cpp. Each type describes
+// its fields in a static Describe(TypeBuilder<Self>&).
 class TypeRegistry {
  public:
   static TypeRegistry& Instance();
 
   template <class C>
-  static bool Register(std::string name, void (*describe)(TypeBuilder<C>&)) {
+  const TypeInfo& Register(std::string name) {
     auto info = std::make_unique<TypeInfo>();
     info->name = std::move(name);
     info->type = typeid(C);
@@ -273,9 +277,8 @@ class TypeRegistry {
     info->hasUpdate = !std::is_same_v<decltype(&C::Update), void (Component::*)()>;
     info->hasFixedUpdate = !std::is_same_v<decltype(&C::FixedUpdate), void (Component::*)()>;
     TypeBuilder<C> builder(*info);
-    describe(builder);
-    Instance().Add(std::move(info));
-    return true;
+    C::Describe(builder);
+    return Add(std::move(info));
   }
 
   const TypeInfo* Find(std::string_view name) const;
@@ -283,16 +286,8 @@ class TypeRegistry {
   std::vector<const TypeInfo*> All() const;
 
  private:
-  void Add(std::unique_ptr<TypeInfo> info);
+  const TypeInfo& Add(std::unique_ptr<TypeInfo> info);
   std::vector<std::unique_ptr<TypeInfo>> types_;
 };
 
 }  // namespace engine
-
-// Registers a component type under its class name:
-//   HH_REGISTER_COMPONENT(Player) { t.Field("speed", &Player::speed); }
-#define HH_REGISTER_COMPONENT(Type)                                                      \
-  static void HhDescribe_##Type(::engine::TypeBuilder<Type>& t);                         \
-  [[maybe_unused]] static const bool hhRegistered_##Type =                               \
-      ::engine::TypeRegistry::Register<Type>(#Type, &HhDescribe_##Type);                 \
-  static void HhDescribe_##Type([[maybe_unused]] ::engine::TypeBuilder<Type>& t)

@@ -47,6 +47,7 @@ class Routine {
 
 // Waits this many seconds of scaled time; at least until the next frame.
 struct WaitForSeconds {
+  // Spelled out: clang 14 (the fuzz build) lacks parenthesised aggregate initialisation.
   explicit WaitForSeconds(float s) : seconds(s) {}
   float seconds;
   bool await_ready() const noexcept { return false; }

@@ -1,12 +1,12 @@
 #include "engine/core/SceneLoader.h"
 
-#include <fstream>
+#include <mutex>
 #include <set>
-#include <sstream>
 #include <unordered_map>
 
 #include "engine/core/Engine.h"
 #include "engine/core/FieldRegistry.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Platform.h"
 
 namespace engine {
@@ -20,20 +20,52 @@ struct Loaded {
   SceneObject* root = nullptr;  // the single parentless object, for prefabs
 };
 
-Json ParseText(const std::string& text, const std::string& label) {
-  try {
-    return Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    throw SceneError(label + ": not JSON: " + e.what());
+// A prefab name is a path below the prefab folder: "hero", "rooms/hall".
+bool InsidePrefabFolder(const std::string& name) {
+  if (name.empty() || name.front() == '/') return false;
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t slash = name.find('/', start);
+    if (slash == std::string::npos) slash = name.size();
+    const std::string part = name.substr(start, slash - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    start = slash + 1;
   }
+  for (unsigned char c : name)
+    if (c < 0x20 || c == '\\' || c == 0x7f) return false;
+  return true;
 }
 
-Json ParseFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw SceneError(file.string() + ": cannot be opened");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ParseText(ss.str(), file.string());
+// Parsed prefab files, read again only when the file changes: a scene
+// instantiates the same prefab many times.
+class PrefabCache {
+ public:
+  std::shared_ptr<const Json> Get(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto stamp = std::filesystem::last_write_time(file, ec);
+    const auto size = ec ? 0 : std::filesystem::file_size(file, ec);
+    const std::lock_guard lock(mutex_);
+    auto& entry = entries_[file.string()];
+    if (!ec && entry.doc && entry.stamp == stamp && entry.size == size) return entry.doc;
+    entry.doc = std::make_shared<const Json>(ReadJsonFile<SceneError>(file));
+    entry.stamp = stamp;
+    entry.size = size;
+    return entry.doc;
+  }
+
+ private:
+  struct Entry {
+    std::shared_ptr<const Json> doc;
+    std::filesystem::file_time_type stamp;
+    uintmax_t size = 0;
+  };
+  std::mutex mutex_;
+  std::unordered_map<std::string, Entry> entries_;
+};
+
+std::shared_ptr<const Json> ParsedPrefab(const std::filesystem::path& file) {
+  static PrefabCache cache;
+  return cache.Get(file);
 }
 
 class Loader {
@@ -141,6 +173,8 @@ class Loader {
     if (!o["prefab"].is_string()) ctx.Fail(at + ".prefab", "expected a prefab name");
     if (o.contains("components")) ctx.Fail(at, "a prefab instance takes \"overrides\", not \"components\"");
     const std::string name = o["prefab"].get<std::string>();
+    if (!InsidePrefabFolder(name))
+      ctx.Fail(at + ".prefab", "a prefab is named by its path inside the prefab folder, not '" + name + "'");
     for (auto& s : stack_)
       if (s == name) ctx.Fail(at + ".prefab", "prefab '" + name + "' includes itself");
     const auto file = SceneLoader::PrefabFile(name);
@@ -150,7 +184,8 @@ class Loader {
     stack.push_back(name);
     LoadContext inner(file.string());
     Loader sub(stack);
-    Loaded loaded = sub.Load(ParseFile(file), inner);
+    const auto doc = ParsedPrefab(file);
+    Loaded loaded = sub.Load(*doc, inner);
     if (!loaded.root || sub.ExtraRoots() > 0) inner.Fail("top level", "a prefab has exactly one root object");
     inner.RunDeferred();
     for (auto& [innerId, obj] : loaded.ids) ctx.AddId(id + "/" + innerId, obj, at);
@@ -221,9 +256,14 @@ class Loader {
 Staged LoadDocument(const Json& doc, const std::string& label, std::vector<std::string> stack = {}) {
   LoadContext ctx(label);
   Loader loader(std::move(stack));
-  Loaded loaded = loader.Load(doc, ctx);
-  ctx.RunDeferred();
-  return std::move(loaded.objects);
+  try {
+    Loaded loaded = loader.Load(doc, ctx);
+    ctx.RunDeferred();
+    return std::move(loaded.objects);
+  } catch (const Json::exception& e) {
+    // Every value is checked before use; this is the net under that.
+    throw SceneError(label + ": " + e.what());
+  }
 }
 
 }  // namespace
@@ -232,15 +272,18 @@ std::filesystem::path SceneLoader::PrefabFile(const std::string& name) {
   return AssetFolder() / "prefabs" / (name + ".json");
 }
 
-Staged SceneLoader::LoadFile(const std::filesystem::path& file) { return LoadDocument(ParseFile(file), file.string()); }
+Staged SceneLoader::LoadFile(const std::filesystem::path& file) {
+  return LoadDocument(ReadJsonFile<SceneError>(file), file.string());
+}
 
 Staged SceneLoader::LoadText(const std::string& text, const std::string& label) {
-  return LoadDocument(ParseText(text, label), label);
+  return LoadDocument(ParseJson<SceneError>(text, label), label);
 }
 
 SceneObject& SpawnPrefab(Engine& engine, const std::string& name) {
+  if (!InsidePrefabFolder(name)) throw SceneError("no prefab may be named '" + name + "'");
   const auto file = SceneLoader::PrefabFile(name);
-  Staged objects = LoadDocument(ParseFile(file), file.string(), {name});
+  Staged objects = LoadDocument(*ParsedPrefab(file), file.string(), {name});
   SceneObject* root = nullptr;
   for (auto& o : objects)
     if (!o->Parent()) {

@@ -5,6 +5,7 @@ namespace engine {
 
 class BoxCollider final : public Collider {
  public:
+  static void Describe(TypeBuilder<BoxCollider>& t);
   Vec3 size{1, 1, 1};  // full extents along the object's axes
 
   ColliderShape Shape() const override {

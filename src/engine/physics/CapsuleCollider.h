@@ -5,6 +5,7 @@ namespace engine {
 
 class CapsuleCollider final : public Collider {
  public:
+  static void Describe(TypeBuilder<CapsuleCollider>& t);
   float radius = 0.5f;
   float height = 2.0f;  // end to end, caps included
   int direction = 1;    // axis of the capsule: 0 x, 1 y, 2 z

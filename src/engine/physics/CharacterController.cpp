@@ -7,7 +7,7 @@
 namespace engine {
 
 // The capsule is always solid, so isTrigger is not an editor field here.
-HH_REGISTER_COMPONENT(CharacterController) {
+void CharacterController::Describe(TypeBuilder<CharacterController>& t) {
   t.Field("center", &Collider::center)
       .Field("radius", &CharacterController::radius)
       .Field("height", &CharacterController::height)

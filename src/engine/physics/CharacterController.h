@@ -22,6 +22,7 @@ constexpr bool HasFlag(ECollisionFlags flags, ECollisionFlags flag) {
 // object's rotation.
 class CharacterController final : public Collider {
  public:
+  static void Describe(TypeBuilder<CharacterController>& t);
   float radius = 0.5f;
   float height = 2.0f;  // end to end, caps included
   float skinWidth = 0.08f;

@@ -9,6 +9,7 @@ namespace engine {
 // triangle, into vertices given in the object's local space.
 class MeshCollider final : public Collider {
  public:
+  static void Describe(TypeBuilder<MeshCollider>& t);
   std::vector<Vec3> vertices;
   std::vector<int> indices;
 

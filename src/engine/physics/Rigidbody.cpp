@@ -6,7 +6,7 @@
 
 namespace engine {
 
-HH_REGISTER_COMPONENT(Rigidbody) {
+void Rigidbody::Describe(TypeBuilder<Rigidbody>& t) {
   t.Field("velocity", &Rigidbody::velocity)
       .Field("useGravity", &Rigidbody::useGravity)
       .Field("isKinematic", &Rigidbody::isKinematic);

@@ -11,6 +11,7 @@ class PhysicsWorld;
 // Rigid bodies carry projectiles: they are not stopped by solid colliders.
 class Rigidbody final : public Component {
  public:
+  static void Describe(TypeBuilder<Rigidbody>& t);
   ~Rigidbody() override;
 
   Vec3 velocity{0, 0, 0};  // world units per second

@@ -7,18 +7,18 @@
 
 namespace engine {
 
-HH_REGISTER_COMPONENT(BoxCollider) { ColliderFields(t).Field("size", &BoxCollider::size); }
+void BoxCollider::Describe(TypeBuilder<BoxCollider>& t) { ColliderFields(t).Field("size", &BoxCollider::size); }
 
-HH_REGISTER_COMPONENT(SphereCollider) { ColliderFields(t).Field("radius", &SphereCollider::radius); }
+void SphereCollider::Describe(TypeBuilder<SphereCollider>& t) { ColliderFields(t).Field("radius", &SphereCollider::radius); }
 
-HH_REGISTER_COMPONENT(CapsuleCollider) {
+void CapsuleCollider::Describe(TypeBuilder<CapsuleCollider>& t) {
   ColliderFields(t)
       .Field("radius", &CapsuleCollider::radius)
       .Field("height", &CapsuleCollider::height)
       .Field("direction", &CapsuleCollider::direction);
 }
 
-HH_REGISTER_COMPONENT(MeshCollider) {
+void MeshCollider::Describe(TypeBuilder<MeshCollider>& t) {
   ColliderFields(t).Field("vertices", &MeshCollider::vertices).Field("indices", &MeshCollider::indices);
 }
 

@@ -5,6 +5,7 @@ namespace engine {
 
 class SphereCollider final : public Collider {
  public:
+  static void Describe(TypeBuilder<SphereCollider>& t);
   float radius = 0.5f;
 
   ColliderShape Shape() const override {

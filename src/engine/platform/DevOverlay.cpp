@@ -12,6 +12,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/FieldRegistry.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Window.h"
 
@@ -117,7 +118,7 @@ void DevOverlay::DrawInspector(Engine& engine) {
         if (ImGui::InputText(f.name.c_str(), &text, ImGuiInputTextFlags_EnterReturnsTrue)) {
           try {
             LoadContext ctx("overlay");
-            f.read(*c, Json::parse(text), ctx, f.name);
+            f.read(*c, ParseJsonText(text), ctx, f.name);
             ctx.RunDeferred();
           } catch (const std::exception& e) {
             Log::Warning(std::string("overlay: ") + e.what());

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-HH_REGISTER_COMPONENT(Camera) {
+void Camera::Describe(TypeBuilder<Camera>& t) {
   t.Field("depth", &Camera::depth)
       .Field("fieldOfView", &Camera::fieldOfView)
       .Field("nearClip", &Camera::nearClip)

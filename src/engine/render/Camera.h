@@ -8,6 +8,7 @@ namespace engine {
 // camera with a sky clears to a vertical gradient, else to clearColor.
 class Camera : public Component {
  public:
+  static void Describe(TypeBuilder<Camera>& t);
   float depth = 0;
   float fieldOfView = 60;  // vertical, degrees
   float nearClip = 0.3f;

@@ -4,6 +4,6 @@
 
 namespace engine {
 
-HH_REGISTER_COMPONENT(Light) { t.Field("color", &Light::color).Field("intensity", &Light::intensity); }
+void Light::Describe(TypeBuilder<Light>& t) { t.Field("color", &Light::color).Field("intensity", &Light::intensity); }
 
 }  // namespace engine

@@ -11,6 +11,7 @@ namespace engine {
 // makes a flash.
 class Light : public Component {
  public:
+  static void Describe(TypeBuilder<Light>& t);
   Color color{1, 0.96f, 0.9f, 1};
   float intensity = 1;
 };

@@ -122,7 +122,7 @@ std::optional<EMesh> ParseMesh(std::string_view name) {
 void FieldCodec<EMesh>::Read(const Json& j, EMesh& v, LoadContext& ctx, const std::string& where) {
   std::optional<EMesh> mesh;
   if (j.is_string()) mesh = ParseMesh(j.get<std::string>());
-  if (!mesh) ctx.Fail(where, "expected a mesh name (box, sphere, capsule, cylinder, plane, quad, cone), got " + j.dump());
+  if (!mesh) ctx.Fail(where, "expected a mesh name (box, sphere, capsule, cylinder, plane, quad, cone), got " + ShownJson(j));
   v = *mesh;
 }
 

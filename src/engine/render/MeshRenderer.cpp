@@ -4,7 +4,7 @@
 
 namespace engine {
 
-HH_REGISTER_COMPONENT(MeshRenderer) {
+void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& t) {
   t.Field("mesh", &MeshRenderer::mesh)
       .Field("color", &MeshRenderer::color)
       .Field("texture", &MeshRenderer::texture)

@@ -15,6 +15,7 @@ namespace engine {
 // Renderers sharing mesh and texture are drawn as one instanced batch.
 class MeshRenderer : public Component {
  public:
+  static void Describe(TypeBuilder<MeshRenderer>& t);
   EMesh mesh = EMesh::Box;
   Color color{1, 1, 1, 1};
   std::string texture;

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-HH_REGISTER_COMPONENT(RenderSettings) {
+void RenderSettings::Describe(TypeBuilder<RenderSettings>& t) {
   t.Field("ambientColor", &RenderSettings::ambientColor)
       .Field("ambientGround", &RenderSettings::ambientGround)
       .Field("fog", &RenderSettings::fog)

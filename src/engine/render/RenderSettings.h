@@ -9,6 +9,7 @@ namespace engine {
 // after the scene-wide one); without one the defaults below apply.
 class RenderSettings : public Component {
  public:
+  static void Describe(TypeBuilder<RenderSettings>& t);
   Color ambientColor{0.55f, 0.58f, 0.65f, 1};   // from the sky, on faces looking up
   Color ambientGround{0.36f, 0.33f, 0.28f, 1};  // from the ground, on faces looking down
   bool fog = false;

@@ -10,7 +10,7 @@
 
 namespace engine {
 
-HH_REGISTER_COMPONENT(Rain) {
+void Rain::Describe(TypeBuilder<Rain>& t) {
   t.Field("count", &Rain::count)
       .Field("radius", &Rain::radius)
       .Field("height", &Rain::height)
@@ -19,7 +19,7 @@ HH_REGISTER_COMPONENT(Rain) {
       .Field("color", &Rain::color);
 }
 
-HH_REGISTER_COMPONENT(LightningBolt) {
+void LightningBolt::Describe(TypeBuilder<LightningBolt>& t) {
   t.Field("seed", &LightningBolt::seed)
       .Field("distance", &LightningBolt::distance)
       .Field("height", &LightningBolt::height)

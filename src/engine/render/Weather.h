@@ -12,6 +12,7 @@ namespace engine {
 // for as long as its object is active (the storm's).
 class Rain : public Component {
  public:
+  static void Describe(TypeBuilder<Rain>& t);
   int count = 1200;
   float radius = 14;   // of the box around the camera, metres
   float height = 12;
@@ -25,6 +26,7 @@ class Rain : public Component {
 // an angle that `seed` picks; a new seed gives a new shape.
 class LightningBolt : public Component {
  public:
+  static void Describe(TypeBuilder<LightningBolt>& t);
   int seed = 1;
   float distance = 70;
   float height = 60;

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-HH_REGISTER_COMPONENT(Button) {
+void Button::Describe(TypeBuilder<Button>& t) {
   t.Field("interactable", &Button::interactable);
   t.Field("pressedColor", &Button::pressedColor);
   t.Field("disabledColor", &Button::disabledColor);

@@ -28,6 +28,7 @@ class ButtonClickedEvent {
 // The renderer multiplies the colour of the object's graphics by Tint().
 class Button : public Component, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
  public:
+  static void Describe(TypeBuilder<Button>& t);
   bool interactable = true;
   Color pressedColor{0.78f, 0.78f, 0.78f, 1};
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};

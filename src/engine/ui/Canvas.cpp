@@ -8,7 +8,7 @@
 
 namespace engine {
 
-HH_REGISTER_COMPONENT(Canvas) {
+void Canvas::Describe(TypeBuilder<Canvas>& t) {
   t.Field("referenceResolution", &Canvas::referenceResolution);
   t.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
   t.Field("sortingOrder", &Canvas::sortingOrder);

@@ -12,6 +12,7 @@ namespace engine {
 // `sortingOrder`, later ones on top, and the topmost takes pointer hits first.
 class Canvas : public Component {
  public:
+  static void Describe(TypeBuilder<Canvas>& t);
   Vec2 referenceResolution{1280, 720};
   float matchWidthOrHeight = 0.5f;
   int sortingOrder = 0;

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-HH_REGISTER_COMPONENT(HealthBar) {
+void HealthBar::Describe(TypeBuilder<HealthBar>& t) {
   t.Field("imgFill", &HealthBar::imgFill).Field("current", &HealthBar::current).Field("maximum", &HealthBar::maximum);
 }
 

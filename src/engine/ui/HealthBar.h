@@ -10,6 +10,7 @@ namespace engine {
 // fraction with no extra width, and leaves its vertical layout alone.
 class HealthBar : public Component {
  public:
+  static void Describe(TypeBuilder<HealthBar>& t);
   Ref<Image> imgFill;
   // What the last UpdateBar was given; fields, so that tools can read them.
   float current = 0;

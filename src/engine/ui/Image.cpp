@@ -2,7 +2,7 @@
 
 namespace engine {
 
-HH_REGISTER_COMPONENT(Image) {
+void Image::Describe(TypeBuilder<Image>& t) {
   Graphic::DescribeGraphic(t);
   t.Field("texture", &Image::texture);
 }

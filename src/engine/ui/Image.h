@@ -9,6 +9,7 @@ namespace engine {
 // is set (the renderer resolves the name; empty means plain colour).
 class Image : public Graphic {
  public:
+  static void Describe(TypeBuilder<Image>& t);
   std::string texture;
 };
 

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-HH_REGISTER_COMPONENT(RectTransform) {
+void RectTransform::Describe(TypeBuilder<RectTransform>& t) {
   t.Field("anchorMin", &RectTransform::anchorMin);
   t.Field("anchorMax", &RectTransform::anchorMax);
   t.Field("pivot", &RectTransform::pivot);

@@ -22,6 +22,7 @@ class Canvas;
 // pivot picks.
 class RectTransform : public Component {
  public:
+  static void Describe(TypeBuilder<RectTransform>& t);
   Vec2 anchorMin{0.5f, 0.5f};
   Vec2 anchorMax{0.5f, 0.5f};
   Vec2 pivot{0.5f, 0.5f};

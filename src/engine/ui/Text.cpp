@@ -5,7 +5,7 @@
 
 namespace engine {
 
-HH_REGISTER_COMPONENT(Text) {
+void Text::Describe(TypeBuilder<Text>& t) {
   Graphic::DescribeGraphic(t);
   t.Field("text", &Text::text);
   t.Field("fontSize", &Text::fontSize);

@@ -10,6 +10,7 @@ namespace engine {
 // RectTransform. Sizes are canvas units.
 class Text : public Graphic {
  public:
+  static void Describe(TypeBuilder<Text>& t);
   std::string text;
   int fontSize = 14;
   ETextAnchor alignment = ETextAnchor::UpperLeft;

@@ -166,7 +166,7 @@ void AdsScript::OnVideoAdFinish(const std::string& placement, engine::ShowResult
   }
 }
 
-HH_REGISTER_COMPONENT(AdsScript) {
+void AdsScript::Describe(engine::TypeBuilder<AdsScript>& t) {
   // What the scene's buttons may call.
   t.Method("ShowInterstial", &AdsScript::ShowInterstial).Method("ShowVideo", &AdsScript::ShowVideo);
 }

@@ -27,6 +27,7 @@ using OnRewardedVideoEvent = std::function<void(engine::Object& sender)>;
 // the first network's banner fails.
 class AdsScript : public engine::Component, public engine::VideoAdListener {
  public:
+  static void Describe(engine::TypeBuilder<AdsScript>& t);
   AdsScript();
   ~AdsScript() override;
 

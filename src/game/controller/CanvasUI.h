@@ -43,6 +43,7 @@ struct UnitData;
 // other through it.
 class CanvasUI : public engine::Component, public UnitRegistry {
  public:
+  static void Describe(engine::TypeBuilder<CanvasUI>& t);
   CanvasUI();
   ~CanvasUI() override;
 

@@ -16,7 +16,7 @@
 
 namespace hammerhold {
 
-HH_REGISTER_COMPONENT(CanvasUI) {
+void CanvasUI::Describe(engine::TypeBuilder<CanvasUI>& t) {
   t.Field("btArrow", &CanvasUI::btArrow)
       .Field("btSword", &CanvasUI::btSword)
       .Field("listHandEffects", &CanvasUI::listHandEffects)

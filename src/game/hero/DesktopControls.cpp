@@ -11,7 +11,7 @@
 
 namespace hammerhold {
 
-HH_REGISTER_COMPONENT(DesktopControls) { t.Field("canvasUI", &DesktopControls::canvasUI); }
+void DesktopControls::Describe(engine::TypeBuilder<DesktopControls>& t) { t.Field("canvasUI", &DesktopControls::canvasUI); }
 
 namespace {
 

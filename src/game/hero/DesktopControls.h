@@ -13,6 +13,7 @@ class CanvasUI;
 // walks, right stick turns, A swings, X shoots.
 class DesktopControls : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<DesktopControls>& t);
   engine::Ref<CanvasUI> canvasUI;
 
   void Update() override;

@@ -13,7 +13,7 @@
 
 namespace hammerhold {
 
-HH_REGISTER_COMPONENT(HudArt) { t.Field("art", &HudArt::art); }
+void HudArt::Describe(engine::TypeBuilder<HudArt>& t) { t.Field("art", &HudArt::art); }
 
 namespace {
 

@@ -14,6 +14,7 @@ namespace hammerhold {
 // "hud/<art>".
 class HudArt : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<HudArt>& t);
   std::string art;
 
   void Start() override;

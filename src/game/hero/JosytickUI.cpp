@@ -9,7 +9,7 @@
 
 namespace hammerhold {
 
-HH_REGISTER_COMPONENT(JosytickUI) {
+void JosytickUI::Describe(engine::TypeBuilder<JosytickUI>& t) {
   t.Field("imgMove", &JosytickUI::imgMove).Field("canvasUI", &JosytickUI::canvasUI);
 }
 

@@ -19,6 +19,7 @@ class JosytickUI : public engine::Component,
                    public engine::IDragHandler,
                    public engine::IPointerUpHandler {
  public:
+  static void Describe(engine::TypeBuilder<JosytickUI>& t);
   engine::Ref<engine::Image> imgMove;  // the knob, a child anchored at the stick's centre
   engine::Vec3 v3imgMovePosition{0, 0, 0};  // the knob's rest position on screen
   engine::Ref<CanvasUI> canvasUI;

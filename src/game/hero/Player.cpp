@@ -18,9 +18,10 @@
 
 namespace hammerhold {
 
-HH_REGISTER_COMPONENT(Player) {
+void Player::Describe(engine::TypeBuilder<Player>& t) {
   DescribeBasePlayer(t);
-  t.Field("leftHand", &Player::leftHand)
+  t.Field("speed", &Player::speed)
+      .Field("leftHand", &Player::leftHand)
       .Field("cameraMain", &Player::cameraMain)
       .Field("cameraMain2", &Player::cameraMain2)
       .Field("arrow", &Player::arrow)

@@ -21,6 +21,7 @@ class PlayerWeapon;
 // two begin flags); the next physics step carries them out.
 class Player : public BasePlayer {
  public:
+  static void Describe(engine::TypeBuilder<Player>& t);
   float speed = 20;  // at full input; the controls deliver at most 0.25
   engine::Ref<engine::SceneObject> leftHand;
   engine::Ref<engine::Camera> cameraMain;

@@ -8,7 +8,7 @@
 
 namespace hammerhold {
 
-HH_REGISTER_COMPONENT(PlayerMove) { t.Field("canvasUI", &PlayerMove::canvasUI); }
+void PlayerMove::Describe(engine::TypeBuilder<PlayerMove>& t) { t.Field("canvasUI", &PlayerMove::canvasUI); }
 
 namespace {
 Player* Hero(const PlayerMove& area) { return area.canvasUI ? area.canvasUI->player.Get() : nullptr; }

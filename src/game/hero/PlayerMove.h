@@ -14,6 +14,7 @@ class PlayerMove : public engine::Component,
                    public engine::IDragHandler,
                    public engine::IPointerUpHandler {
  public:
+  static void Describe(engine::TypeBuilder<PlayerMove>& t);
   engine::Ref<CanvasUI> canvasUI;
 
   void OnPointerDown(const engine::PointerEventData& eventData) override;

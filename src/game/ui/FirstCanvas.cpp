@@ -32,6 +32,6 @@ engine::Routine FirstCanvas::LoadMain() {
   GetEngine().LoadSceneAsync(kMainSceneIndex);
 }
 
-HH_REGISTER_COMPONENT(FirstCanvas) { t.Field("lblLoading", &FirstCanvas::lblLoading); }
+void FirstCanvas::Describe(engine::TypeBuilder<FirstCanvas>& t) { t.Field("lblLoading", &FirstCanvas::lblLoading); }
 
 }  // namespace hammerhold

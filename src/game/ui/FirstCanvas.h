@@ -9,6 +9,7 @@ namespace hammerhold {
 // game time, then loads the main scene.
 class FirstCanvas : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<FirstCanvas>& t);
   engine::Ref<engine::Text> lblLoading;
 
   void Start() override;

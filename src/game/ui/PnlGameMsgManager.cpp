@@ -46,7 +46,7 @@ void PnlGameMsgManager::Press(const std::optional<ShowParameter>& parameter) {
   if (pressed.action) pressed.action();
 }
 
-HH_REGISTER_COMPONENT(PnlGameMsgManager) {
+void PnlGameMsgManager::Describe(engine::TypeBuilder<PnlGameMsgManager>& t) {
   t.Field("lblGameMessage", &PnlGameMsgManager::lblGameMessage);
   t.Field("lblOK", &PnlGameMsgManager::lblOK);
   t.Field("lblNO", &PnlGameMsgManager::lblNO);

@@ -15,6 +15,7 @@ class CanvasUI;
 // the button's action. It never pauses the game.
 class PnlGameMsgManager : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<PnlGameMsgManager>& t);
   engine::Ref<engine::Text> lblGameMessage;
   engine::Ref<engine::Text> lblOK;
   engine::Ref<engine::Text> lblNO;

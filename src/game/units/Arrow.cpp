@@ -10,7 +10,7 @@
 
 namespace hammerhold {
 
-HH_REGISTER_COMPONENT(Arrow) {}
+void Arrow::Describe(engine::TypeBuilder<Arrow>&) {}
 
 void Arrow::OnTriggerEnter(engine::Collider& other) {
   if (other.isTrigger) return;  // bodies only: a recruit's talk volume is none

@@ -7,6 +7,7 @@ namespace hammerhold {
 // through allies; stops in the ground.
 class Arrow : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<Arrow>& t);
   void OnTriggerEnter(engine::Collider& other) override;
 
  private:

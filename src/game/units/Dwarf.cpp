@@ -7,7 +7,7 @@
 
 namespace hammerhold {
 
-HH_REGISTER_COMPONENT(Dwarf) { DescribeIPlayer(t); }
+void Dwarf::Describe(engine::TypeBuilder<Dwarf>& t) { DescribeIPlayer(t); }
 
 namespace {
 constexpr float kStateFade = 1.0f;  // normalised transition into run and stance

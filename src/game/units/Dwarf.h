@@ -11,6 +11,9 @@ namespace hammerhold {
 
 // An allied dwarf: the soldiers' decision rule, animated by a state machine.
 class Dwarf : public IPlayer {
+ public:
+  static void Describe(engine::TypeBuilder<Dwarf>& t);
+
  private:
   engine::Ref<engine::Animator> animator;
 

@@ -7,7 +7,7 @@
 
 namespace hammerhold {
 
-HH_REGISTER_COMPONENT(DwarfWeapon) { t.Field("dwarf", &DwarfWeapon::dwarf); }
+void DwarfWeapon::Describe(engine::TypeBuilder<DwarfWeapon>& t) { t.Field("dwarf", &DwarfWeapon::dwarf); }
 
 // No test of the owner's health: the axe still bites while its dwarf lies dying.
 void DwarfWeapon::OnTriggerEnter(engine::Collider& other) {

@@ -9,6 +9,7 @@ namespace hammerhold {
 // the dwarf has fallen, until its object is gone.
 class DwarfWeapon : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<DwarfWeapon>& t);
   engine::Ref<Dwarf> dwarf;
   void OnTriggerEnter(engine::Collider& other) override;
 };

@@ -10,7 +10,7 @@
 
 namespace hammerhold {
 
-HH_REGISTER_COMPONENT(EnemyArrow) {}
+void EnemyArrow::Describe(engine::TypeBuilder<EnemyArrow>&) {}
 
 namespace {
 constexpr float kToAlly = 10;

@@ -7,6 +7,7 @@ namespace hammerhold {
 // gone; passes through dwarves and orcs; stops in the ground.
 class EnemyArrow : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<EnemyArrow>& t);
   void OnTriggerEnter(engine::Collider& other) override;
 
  private:

@@ -14,7 +14,7 @@
 
 namespace hammerhold {
 
-HH_REGISTER_COMPONENT(EnemyWarrior) {
+void EnemyWarrior::Describe(engine::TypeBuilder<EnemyWarrior>& t) {
   t.Field("idleAnim", &EnemyWarrior::idleAnim)
       .Field("moveAnim", &EnemyWarrior::moveAnim)
       .Field("runAnim", &EnemyWarrior::runAnim)

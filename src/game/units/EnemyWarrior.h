@@ -19,6 +19,7 @@ class EnemyArrow;
 // within range, or walks ahead while there is none.
 class EnemyWarrior : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<EnemyWarrior>& t);
   // Clip names, set on the templates.
   std::string idleAnim;
   std::string moveAnim;

@@ -6,7 +6,7 @@
 
 namespace hammerhold {
 
-HH_REGISTER_COMPONENT(EnemyWeapon) { t.Field("enemyWarrior", &EnemyWeapon::enemyWarrior); }
+void EnemyWeapon::Describe(engine::TypeBuilder<EnemyWeapon>& t) { t.Field("enemyWarrior", &EnemyWeapon::enemyWarrior); }
 
 void EnemyWeapon::OnTriggerEnter(engine::Collider& other) {
   if (other.isTrigger) return;  // bodies only: a recruit's talk volume is none

@@ -8,6 +8,7 @@ namespace hammerhold {
 // An orc's blade: hurts any allied unit, dwarves included.
 class EnemyWeapon : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<EnemyWeapon>& t);
   engine::Ref<EnemyWarrior> enemyWarrior;
   void OnTriggerEnter(engine::Collider& other) override;
 };

@@ -12,7 +12,7 @@
 
 namespace hammerhold {
 
-HH_REGISTER_COMPONENT(Monster) {
+void Monster::Describe(engine::TypeBuilder<Monster>& t) {
   t.Field("canvasUI", &Monster::canvasUI)
       .Field("speed", &Monster::speed)
       .Field("energy", &Monster::energy)

@@ -18,6 +18,7 @@ class CanvasUI;
 // then runs at it and attacks; every hit that leaves it alive stuns it.
 class Monster : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<Monster>& t);
   engine::Ref<CanvasUI> canvasUI;
   float speed = 6;  // lower bound of the running speed
   float energy = 100;

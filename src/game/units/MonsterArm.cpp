@@ -7,7 +7,7 @@
 
 namespace hammerhold {
 
-HH_REGISTER_COMPONENT(MonsterArm) { t.Field("monster", &MonsterArm::monster); }
+void MonsterArm::Describe(engine::TypeBuilder<MonsterArm>& t) { t.Field("monster", &MonsterArm::monster); }
 
 void MonsterArm::OnTriggerEnter(engine::Collider& other) {
   if (other.isTrigger) return;  // bodies only: a recruit's talk volume is none

@@ -10,6 +10,7 @@ namespace hammerhold {
 // of the monster's body and back; at rest it stays where no body can be.
 class MonsterArm : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<MonsterArm>& t);
   engine::Ref<Monster> monster;
   void OnTriggerEnter(engine::Collider& other) override;
 

@@ -7,7 +7,7 @@
 
 namespace hammerhold {
 
-HH_REGISTER_COMPONENT(MyPlayer) { DescribeBasePlayer(t); }
+void MyPlayer::Describe(engine::TypeBuilder<MyPlayer>& t) { DescribeBasePlayer(t); }
 
 void MyPlayer::Start() {
   characterController = &OwnComponent<engine::CharacterController>(*this);

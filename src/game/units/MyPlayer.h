@@ -7,6 +7,7 @@ namespace hammerhold {
 // to the nearest orc or monster within range and fights it; clips by name.
 class MyPlayer : public BasePlayer {
  public:
+  static void Describe(engine::TypeBuilder<MyPlayer>& t);
   void Start() override;
   void FixedUpdate() override;
 

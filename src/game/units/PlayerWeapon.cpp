@@ -7,7 +7,7 @@
 
 namespace hammerhold {
 
-HH_REGISTER_COMPONENT(PlayerWeapon) { t.Field("basePlayer", &PlayerWeapon::basePlayer); }
+void PlayerWeapon::Describe(engine::TypeBuilder<PlayerWeapon>& t) { t.Field("basePlayer", &PlayerWeapon::basePlayer); }
 
 void PlayerWeapon::OnTriggerEnter(engine::Collider& other) {
   if (other.isTrigger) return;  // bodies only: a recruit's talk volume is none

@@ -9,6 +9,7 @@ namespace hammerhold {
 // power on every entry, but only while the owner lives.
 class PlayerWeapon : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<PlayerWeapon>& t);
   engine::Ref<BasePlayer> basePlayer;
   void OnTriggerEnter(engine::Collider& other) override;
 };

@@ -4,6 +4,6 @@
 
 namespace hammerhold {
 
-HH_REGISTER_COMPONENT(TerrainT) {}
+void TerrainT::Describe(engine::TypeBuilder<TerrainT>&) {}
 
 }  // namespace hammerhold

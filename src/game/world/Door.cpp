@@ -12,7 +12,7 @@
 
 namespace hammerhold {
 
-HH_REGISTER_COMPONENT(Door) {
+void Door::Describe(engine::TypeBuilder<Door>& t) {
   t.Field("previousRoom", &Door::previousRoom);
   t.Field("nextRoom", &Door::nextRoom);
   t.Field("positionSphere", &Door::positionSphere);

@@ -12,6 +12,7 @@ class Room;
 // hero passes: walking in hands the passage to the controller.
 class Door : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<Door>& t);
   engine::Ref<Room> previousRoom;                  // the room this door stands in
   engine::Ref<Room> nextRoom;                      // the room it leads into
   engine::Ref<engine::SceneObject> positionSphere;  // arrival point in front of this door, outside its volume

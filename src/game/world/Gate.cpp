@@ -9,7 +9,7 @@
 
 namespace hammerhold {
 
-HH_REGISTER_COMPONENT(Gate) { t.Field("canvasUI", &Gate::canvasUI); }
+void Gate::Describe(engine::TypeBuilder<Gate>& t) { t.Field("canvasUI", &Gate::canvasUI); }
 
 void Gate::OnTriggerEnter(engine::Collider& other) {
   CanvasUI* ui = canvasUI.Get();

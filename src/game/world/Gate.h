@@ -10,6 +10,8 @@ class CanvasUI;
 // there, every time, whether or not the war has begun.
 class Gate : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<Gate>& t);
+
   engine::Ref<CanvasUI> canvasUI;
 
   void OnTriggerEnter(engine::Collider& other) override;

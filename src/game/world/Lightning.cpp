@@ -38,14 +38,16 @@ engine::Routine Lightning::Soundfx() {
   ThunderRND = 0;
 }
 
-HH_REGISTER_COMPONENT(Lightning) {
+void Lightning::Describe(engine::TypeBuilder<Lightning>& t) {
   t.Field("offMin", &Lightning::offMin)
       .Field("offMax", &Lightning::offMax)
       .Field("ThunderAudioA", &Lightning::ThunderAudioA)
       .Field("ThunderAudioB", &Lightning::ThunderAudioB)
       .Field("ThunderAudioC", &Lightning::ThunderAudioC)
       .Field("ThunderAudioD", &Lightning::ThunderAudioD)
-      .Field("LightningBolt", &Lightning::LightningBolt);
+      .Field("LightningBolt", &Lightning::LightningBolt)
+      .Field("onMin", &Lightning::onMin)
+      .Field("onMax", &Lightning::onMax);
 }
 
 }  // namespace hammerhold

@@ -15,6 +15,7 @@ namespace hammerhold {
 // storm's object, so switching it off and on again lets the storm go on.
 class Lightning : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<Lightning>& t);
   float offMin = 10;  // shortest dark pause, seconds
   float offMax = 60;  // longest dark pause, seconds
   engine::Ref<engine::AudioSource> ThunderAudioA;

@@ -1,6 +1,7 @@
 #include "game/world/MissionCube.h"
 
 #include <exception>
+#include <string>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -12,7 +13,7 @@
 
 namespace hammerhold {
 
-HH_REGISTER_COMPONENT(MissionCube) {
+void MissionCube::Describe(engine::TypeBuilder<MissionCube>& t) {
   t.Field("canvasUI", &MissionCube::canvasUI)
       .Field("defaultWordType", &MissionCube::defaultWordType)
       .Field("wordTypeSuccessfull", &MissionCube::wordTypeSuccessfull)
@@ -79,6 +80,8 @@ void MissionCube::CreateUnits() {
     auto* recruit = dynamic_cast<IPlayer*>(canvasUI->CreateUnitData(data));
     if (!recruit) continue;  // a kind the factory has no template for
     recruit->SetMissionCube(this);
+    // Named after the cube, so that each recruit can be told apart in the hierarchy.
+    recruit->GameObject().SetName(GameObject().Name() + "Recruit" + std::to_string(i + 1));
     // The volume the hero walks into to talk; soldiers in battle go without.
     auto& talk = recruit->GameObject().AddComponent<engine::SphereCollider>();
     talk.isTrigger = true;

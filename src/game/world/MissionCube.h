@@ -25,6 +25,7 @@ class MissionObject;
 // army once the hero brings them the cube's item.
 class MissionCube : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<MissionCube>& t);
   engine::Ref<CanvasUI> canvasUI;
   EWordType defaultWordType = EWordType::Default;  // the mission text of Talk
   EWordType wordTypeSuccessfull = EWordType::Default;

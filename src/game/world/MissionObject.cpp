@@ -10,7 +10,7 @@
 
 namespace hammerhold {
 
-HH_REGISTER_COMPONENT(MissionObject) { t.Field("missionCube", &MissionObject::missionCube); }
+void MissionObject::Describe(engine::TypeBuilder<MissionObject>& t) { t.Field("missionCube", &MissionObject::missionCube); }
 
 namespace {
 constexpr float kSpinPerFrame = 10;  // degrees each frame, whatever the frame time

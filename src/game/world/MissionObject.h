@@ -10,6 +10,7 @@ class MissionCube;
 // while the hero touches it.
 class MissionObject : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<MissionObject>& t);
   engine::Ref<MissionCube> missionCube;
 
   void Update() override;

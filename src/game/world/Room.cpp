@@ -4,7 +4,7 @@
 
 namespace hammerhold {
 
-HH_REGISTER_COMPONENT(Room) {
+void Room::Describe(engine::TypeBuilder<Room>& t) {
   t.Field("lives", &Room::lives);
   t.Field("openCam2", &Room::openCam2);
   t.Field("closeThunder", &Room::closeThunder);

@@ -17,7 +17,7 @@ void ScrollUV_Clouds::FixedUpdate() {
   _myRenderer->textureOffset = {t * horizontalScrollSpeed, t * verticalScrollSpeed};
 }
 
-HH_REGISTER_COMPONENT(ScrollUV_Clouds) {
+void ScrollUV_Clouds::Describe(engine::TypeBuilder<ScrollUV_Clouds>& t) {
   t.Field("horizontalScrollSpeed", &ScrollUV_Clouds::horizontalScrollSpeed)
       .Field("verticalScrollSpeed", &ScrollUV_Clouds::verticalScrollSpeed)
       .Field("scroll", &ScrollUV_Clouds::scroll);

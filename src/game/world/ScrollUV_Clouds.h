@@ -12,6 +12,7 @@ namespace hammerhold {
 // game time, so it stands still in a pause and never drifts off by summing.
 class ScrollUV_Clouds : public engine::Component {
  public:
+  static void Describe(engine::TypeBuilder<ScrollUV_Clouds>& t);
   float horizontalScrollSpeed = 0.25f;  // uv per second
   float verticalScrollSpeed = 0.25f;
   engine::Ref<engine::MeshRenderer> _myRenderer;

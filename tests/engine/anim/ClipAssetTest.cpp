@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "AnimTestKit.h"
 #include "engine/core/SceneLoader.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 using namespace animtest;
@@ -98,6 +101,35 @@ TEST(ClipLibrary, LoadsFromItsFoldersOnceAndRefusesPathNames) {
   EXPECT_EQ(lib.Controller("monster")->defaultState, "idle");
   for (const char* name : {"", "..", "../anim/fixtures/swing", "fixtures/swing", "nothing"})
     EXPECT_THROW(lib.Clip(name), AnimationAssetError) << name;
+}
+
+TEST(ClipLibrary, BrokenClipFilesAreRefusedWithFileAndPlace) {
+  hammerhold::testing::TempDir dir;
+  std::filesystem::create_directories(dir / "folder.json");
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string message;
+  };
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  for (const Case& c : {
+           Case{"deep", R"({"name": "deep", "length": 1, "tracks": )" + deep + "}",
+                "deep.json: line 1, column 104: nested deeper than 64 levels"},
+           Case{"huge", R"({"name": "huge", "length": 1e999})", "huge.json: line 1, column 28: the number 1e999 is out of range"},
+           Case{"wide", R"({"name": "wide", "length": 1e300})", "wide.json: length: expected a finite number"},
+           Case{"wrap", R"({"name": "wrap", "length": 1, "wrapMode": 5})", "wrap.json: wrapMode: expected a string"},
+           Case{"folder", "", "no clip named 'folder'"},
+       }) {
+    if (!c.text.empty()) std::ofstream(dir / (std::string(c.name) + ".json")) << c.text;
+    AnimationLibrary lib;
+    lib.AddFolder(dir.Path());
+    try {
+      lib.Clip(c.name);
+      ADD_FAILURE() << c.name << " loaded";
+    } catch (const AnimationAssetError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
 }
 
 TEST(ClipLibrary, ComponentsLoadFromSceneFilesWithTheirFields) {

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/FieldRegistry.h"
 #include "engine/core/Log.h"
+#include "support/TestTypes.h"
 
 using namespace engine;
 
@@ -36,14 +37,16 @@ class StepCounter : public Component {
 
 // Registered types: the frame loop calls only the updates a type has, its
 // own or inherited.
-class InheritedRecorder final : public Recorder {};
-HH_REGISTER_COMPONENT(InheritedRecorder) { t.Field("tag", &InheritedRecorder::tag); }
+class InheritedRecorder final : public Recorder {
+ public:
+  static void Describe(TypeBuilder<InheritedRecorder>& t) { t.Field("tag", &InheritedRecorder::tag); }
+};
 
 class FrameOnly final : public Component {
  public:
   void Update() override { events.push_back("frameOnly.Update"); }
+  static void Describe(TypeBuilder<FrameOnly>&) {}
 };
-HH_REGISTER_COMPONENT(FrameOnly) {}
 
 }  // namespace
 
@@ -84,6 +87,8 @@ TEST(FrameLoop, CallbacksRunInCreationOrderAndDisabledComponentsAreSkipped) {
 }
 
 TEST(FrameLoop, RegisteredTypesGetTheUpdatesTheyInheritInCreationOrder) {
+  RegisterTestType<FrameOnly>("FrameOnly");
+  RegisterTestType<InheritedRecorder>("InheritedRecorder");
   events.clear();
   Engine e;
   e.CreateObject("f").AddComponent<FrameOnly>();

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/FieldRegistry.h"
+#include "support/TestTypes.h"
 
 using namespace engine;
 
@@ -13,11 +14,12 @@ class Linker : public Component {
   Ref<SceneObject> inner;
   Ref<SceneObject> outer;
   Ref<Linker> peer;
+  static void Describe(TypeBuilder<Linker>& t);
 };
 
 }  // namespace
 
-HH_REGISTER_COMPONENT(Linker) {
+void Linker::Describe(TypeBuilder<Linker>& t) {
   t.Field("number", &Linker::number);
   t.Field("inner", &Linker::inner);
   t.Field("outer", &Linker::outer);
@@ -25,6 +27,7 @@ HH_REGISTER_COMPONENT(Linker) {
 }
 
 TEST(Instantiate, RemapsInnerReferencesAndKeepsOuterOnes) {
+  RegisterTestType<Linker>("Linker");
   Engine e;
   SceneObject& world = e.CreateObject("world");
   SceneObject& tpl = e.CreateObject("unit");
@@ -52,6 +55,7 @@ TEST(Instantiate, RemapsInnerReferencesAndKeepsOuterOnes) {
 }
 
 TEST(Instantiate, InactiveTemplateGivesInactiveClone) {
+  RegisterTestType<Linker>("Linker");
   Engine e;
   SceneObject& holder = e.CreateObject("templates");
   holder.SetActive(false);

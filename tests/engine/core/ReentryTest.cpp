@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Holder.h"
 #include "engine/core/Engine.h"
 
 using namespace engine;
@@ -179,6 +180,7 @@ class SceneSwitcher : public Component {
 }  // namespace
 
 TEST(Reentry, LoadSceneFromUpdateTakesEffectOnceAtTheFrameEnd) {
+  coretest::RegisterHolder();  // the type of the fixture scene's components
   setenv("HAMMERHOLD_ASSETS", HH_TEST_DIR "/engine/core/fixtures", 1);
   events.clear();
   Engine e;

@@ -1,50 +1,31 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "engine/core/Engine.h"
 #include "engine/core/FieldRegistry.h"
 #include "engine/core/PersistentCall.h"
 #include "engine/core/SceneLoader.h"
+#include "support/TempDir.h"
+#include "Holder.h"
 
 using namespace engine;
+using namespace coretest;
 
 namespace {
 
-class Holder : public Component {
- public:
-  int count = 0;
-  float speed = 1;
-  bool flag = false;
-  std::string label;
-  Vec3 offset{0, 0, 0};
-  Ref<SceneObject> target;
-  Ref<Holder> other;
-  std::vector<Ref<SceneObject>> list;
-  std::vector<PersistentCall> calls;
-  void Bump() { ++count; }
-};
-
 class AssetDir : public testing::Test {
  protected:
-  void SetUp() override { setenv("HAMMERHOLD_ASSETS", HH_TEST_DIR "/engine/core/fixtures", 1); }
+  void SetUp() override {
+    RegisterHolder();
+    setenv("HAMMERHOLD_ASSETS", HH_TEST_DIR "/engine/core/fixtures", 1);
+  }
   void TearDown() override { unsetenv("HAMMERHOLD_ASSETS"); }
 };
 
 }  // namespace
-
-HH_REGISTER_COMPONENT(Holder) {
-  t.Field("count", &Holder::count)
-      .Field("speed", &Holder::speed)
-      .Field("flag", &Holder::flag)
-      .Field("label", &Holder::label)
-      .Field("offset", &Holder::offset)
-      .Field("target", &Holder::target)
-      .Field("other", &Holder::other)
-      .Field("list", &Holder::list)
-      .Field("calls", &Holder::calls)
-      .Method("Bump", &Holder::Bump);
-}
 
 using SceneFiles = AssetDir;
 
@@ -90,9 +71,15 @@ TEST_F(SceneFiles, LoadsObjectsReferencesAndPrefabInstancesWithOverrides) {
 
 struct BadScene {
   const char* name;
-  const char* text;
+  std::string text;
   const char* message;  // part of the error
 };
+
+// A scene whose one field holds a value nested that deep.
+std::string NestedField(int depth) {
+  return R"({"objects": [{"id": "a", "components": [{"type": "Holder", "count": )" + std::string(depth, '[') + "1" +
+         std::string(depth, ']') + "}]}]}";
+}
 
 class BadScenes : public AssetDir, public testing::WithParamInterface<BadScene> {};
 
@@ -146,6 +133,28 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({"objects": [{"id": "a", "components": [{"type": "Holder",
                       "calls": [{"target": "@b", "method": "Holder.Bump"}]}]}, {"id": "b"}]})",
                  "'b' has no Holder"},
+        BadScene{"DeepNesting", NestedField(100000), "broken.json: line 1, column 128: nested deeper than 64 levels"},
+        BadScene{"DeepNestingInAPrefab", R"({"objects": [{"id": "x", "prefab": "deep"}]})",
+                 "deep.json: line 3, column 105: nested deeper than 64 levels"},
+        BadScene{"DeepMesh",
+                 R"({"objects": [{"id": "a", "components": [{"type": "MeshRenderer", "mesh": )" +
+                     std::string(100000, '[') + std::string(100000, ']') + "}]}]}",
+                 "broken.json: line 1, column 133: nested deeper than 64 levels"},
+        BadScene{"NestedJustEnough", NestedField(59), "(Holder).count: expected an integer, got an array"},
+        BadScene{"NumberOverflow", R"({"objects": [{"id": "a",
+                   "components": [{"type": "Holder", "speed": 1e999}]}]})",
+                 "broken.json: line 2, column 63: the number 1e999 is out of range"},
+        BadScene{"FloatOutOfRange", R"({"objects": [{"id": "a", "components": [{"type": "Holder", "speed": -1e300}]}]})",
+                 "(Holder).speed: the number -1e+300 is out of range"},
+        BadScene{"IntOutOfRange", R"({"objects": [{"id": "a", "components": [{"type": "Holder", "count": 4294967296}]}]})",
+                 "(Holder).count: the integer 4294967296 is out of range"},
+        BadScene{"VectorOutOfRange", R"({"objects": [{"id": "a", "transform": {"position": [0, 1e40, 0]}}]})",
+                 "transform.position[1]: the number 1e+40 is out of range"},
+        BadScene{"PrefabOutsideItsFolder", R"({"objects": [{"id": "x", "prefab": "../scenes/loading"}]})",
+                 "objects[0] ('x').prefab: a prefab is named by its path inside the prefab folder, not '../scenes/loading'"},
+        BadScene{"PrefabAbsolutePath", R"({"objects": [{"id": "x", "prefab": "/etc/passwd"}]})",
+                 "not '/etc/passwd'"},
+        BadScene{"PrefabBackslash", R"({"objects": [{"id": "x", "prefab": "..\\unit"}]})", "not '..\\unit'"},
         BadScene{"ComponentRefWithoutComponent",
                  R"({"objects": [{"id": "a", "components": [{"type": "Holder", "other": "@b"}]}, {"id": "b"}]})",
                  "object 'b' has no component"}),
@@ -176,4 +185,53 @@ TEST_F(SceneFiles, BrokenSceneLeavesTheRunningOneAlone) {
   EXPECT_THROW(e.LoadScene(1), SceneError);
   EXPECT_EQ(e.AllObjects().size(), before);
   EXPECT_NE(e.FindIncludingInactive("Unit"), nullptr);
+}
+
+// Asset folders made by the test: a folder where a file belongs, and a
+// prefab rewritten between two loads.
+class MadeAssets : public testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterHolder();
+    std::filesystem::create_directories(dir / "prefabs");
+    setenv("HAMMERHOLD_ASSETS", dir.Path().c_str(), 1);
+  }
+  void TearDown() override { unsetenv("HAMMERHOLD_ASSETS"); }
+  void WritePrefab(const std::string& name, int count) {
+    std::ofstream(dir / ("prefabs/" + name + ".json"))
+        << R"({"objects": [{"id": "r", "components": [{"type": "Holder", "count": )" << count << "}]}]}";
+  }
+  hammerhold::testing::TempDir dir;
+};
+
+TEST_F(MadeAssets, AFolderInPlaceOfAFileIsNamedAsSuch) {
+  std::filesystem::create_directories(dir / "scenes/main.json");
+  std::filesystem::create_directories(dir / "prefabs/unit.json");
+  auto message = [](auto&& load) {
+    try {
+      load();
+    } catch (const SceneError& e) {
+      return std::string(e.what());
+    }
+    return std::string("loaded");
+  };
+  EXPECT_EQ(message([&] { SceneLoader::LoadFile(dir / "scenes/main.json"); }),
+            (dir / "scenes/main.json").string() + ": is a folder, not a file");
+  EXPECT_EQ(message([&] { SceneLoader::LoadText(R"({"objects": [{"id": "x", "prefab": "unit"}]})", "s.json"); }),
+            (dir / "prefabs/unit.json").string() + ": is a folder, not a file");
+  EXPECT_EQ(message([&] { SceneLoader::LoadFile(dir / "scenes/none.json"); }),
+            (dir / "scenes/none.json").string() + ": no such file");
+}
+
+TEST_F(MadeAssets, PrefabsAreParsedOnceButAChangedFileIsReadAgain) {
+  WritePrefab("unit", 1);
+  const std::string scene = R"({"objects": [{"id": "a", "prefab": "unit"}, {"id": "b", "prefab": "unit"}]})";
+  auto counts = [&] {
+    std::vector<int> out;
+    for (auto& o : SceneLoader::LoadText(scene, "s.json")) out.push_back(o->GetComponent<Holder>()->count);
+    return out;
+  };
+  EXPECT_EQ(counts(), std::vector<int>({1, 1}));
+  WritePrefab("unit", 22);  // another size, whatever the clock's resolution
+  EXPECT_EQ(counts(), std::vector<int>({22, 22}));
 }
