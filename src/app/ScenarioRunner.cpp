@@ -17,6 +17,8 @@
 #include "engine/ui/Text.h"
 #include "game/controller/CanvasUI.h"
 #include "game/data/GameData.h"
+#include "game/hero/Player.h"
+#include "game/world/Autopilot.h"
 
 namespace hammerhold {
 
@@ -110,6 +112,8 @@ void ScenarioRunner::Execute(const ScenarioCommand& c) {
     if (c.args[1] == "down") input.PressKey(c.args[0]);
     else input.ReleaseKey(c.args[0]);
     Frames(1);
+  } else if (c.verb == "goto") {
+    GoTo(c);
   } else if (c.verb == "shot") {
     if (takeShot_) {
       takeShot_(c.args[0]);
@@ -127,6 +131,30 @@ void ScenarioRunner::Execute(const ScenarioCommand& c) {
     if (!ok && !seen.empty()) out_ << " (" << seen << ")";
     out_ << "\n";
   }
+}
+
+// Steers the hero to the object through the touch controls; a walk that
+// does not arrive within the time a person would need fails like an expectation.
+void ScenarioRunner::GoTo(const ScenarioCommand& c) {
+  constexpr double kGiveUp = 120;
+  engine::SceneObject& target = Named(c.args[0], c.line);
+  Autopilot pilot(engine_);
+  if (!pilot.Hero()) throw ScenarioError(c.line, "there is no hero to steer");
+  pilot.GoTo(target, c.args.size() > 1 ? c.Number(1) : 1.5f);
+  const double start = engine_.time.Elapsed();
+  Autopilot::EProgress progress = Autopilot::EProgress::Walking;
+  while (progress == Autopilot::EProgress::Walking && engine_.time.Elapsed() - start < kGiveUp) {
+    progress = pilot.Steer();
+    Frames(1);
+  }
+  pilot.Release();
+  Frames(1);
+  const bool ok = progress == Autopilot::EProgress::Arrived;
+  (ok ? passed_ : failed_)++;
+  const engine::Vec3 at = pilot.Hero() ? pilot.Hero()->GetTransform().Position() : engine::Vec3(0);
+  out_ << "line " << c.line << ": goto " << c.args[0] << ": " << (ok ? "arrived" : "FAIL") << " after "
+       << std::lround(engine_.time.Elapsed() - start) << " s at (" << std::lround(at.x) << ", " << std::lround(at.z)
+       << ")\n";
 }
 
 int RunScenarioFile(engine::Engine& engine, const std::string& file, std::ostream& out,

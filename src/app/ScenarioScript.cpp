@@ -77,6 +77,7 @@ const std::map<std::string, Shape>& Shapes() {
       {"up", {1, 2, {{1, 0, kMaxPointer, true, "a pointer"}}}},
       {"key", {2, 2, {}}},
       {"shot", {1, 1, {}}},
+      {"goto", {1, 2, {{1, 0, 1000, false, "a distance"}}}},
   };
   return shapes;
 }
@@ -86,11 +87,9 @@ const std::map<std::string, Shape>& ExpectShapes() {
       {"active", {1, 1, {}}},    {"inactive", {1, 1, {}}}, {"text", {2, 2, {}}},
       {"log", {1, 1, {}}},       {"error", {1, 1, {}}},    {"file", {1, 1, {}}},
       {"timescale", {1, 1, {{0, 0, 100, false, "a time scale"}}}},
-      {"slots", {0, 1, {}}},     {"playing", {1, 1, {}}},
+      {"slots", {0, 1, {}}},     {"near", {3, 3, {{2, 0, 10000, false, "a distance"}}}},
+      {"count", {2, 2, {{1, 0, 100000, true, "a count"}}}}, {"value", {3, 3, {}}},     {"playing", {1, 1, {}}},
       {"activates", {2, 2, {{1, 0, kMaxWait, false, "seconds"}}}},
-      {"near", {3, 3, {{2, 0, 1e6, false, "a distance"}}}},
-      {"count", {2, 2, {{1, 0, 1e6, true, "a count"}}}},
-      {"value", {3, 3, {}}},
   };
   return shapes;
 }

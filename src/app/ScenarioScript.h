@@ -24,7 +24,7 @@ std::string Quoted(std::string_view word, size_t shown = 40);
 
 struct ScenarioCommand {
   int line = 0;
-  std::string verb;               // wait, click, down, drag, up, key, expect, shot
+  std::string verb;               // wait, click, down, drag, up, key, goto, expect, shot
   std::vector<std::string> args;  // quoted words arrive unquoted
   std::vector<double> numbers;    // per argument, its value where the command takes a number
 

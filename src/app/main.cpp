@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/Demo.h"
 #include "app/AdOptions.h"
 #include "app/OptionChecks.h"
 #include "app/SaveTool.h"
@@ -34,6 +35,7 @@ struct RunOptions {
   std::optional<uint32_t> seed;
   ScreenshotOptions shot;
   std::string scenario;
+  DemoOptions demo;
   AdOptions ads;
 };
 
@@ -46,6 +48,7 @@ int Play(const engine::EngineSettings& settings, const RunOptions& run) {
   game->SetBuildScenes(hammerhold::BuildScenes());
   game->LoadScene(0);
   if (run.shot.Requested()) return TakeScreenshot(*game, run.shot);
+  if (run.demo.requested) return RunDemo(*game, settings.headless, run.demo);
   if (!run.scenario.empty()) {
     hammerhold::ScenarioRunner::ShotTaker shoot;
     if (!settings.headless) {
@@ -86,6 +89,10 @@ int main(int argc, char** argv) {
   app.add_option("--scenario", run.scenario,
                  "Play a scenario file on the simulated clock, print each expectation, exit 1 if one failed")
       ->check(CLI::ExistingFile);
+  auto* demo = app.add_flag("--demo", run.demo.requested,
+                            "The autopilot plays the whole story; exit 0 on victory, 1 otherwise");
+  app.add_option("--demo-shots", run.demo.shots, "With --demo: a folder for a picture at each step of the story")
+      ->needs(demo);
 
   auto* save = app.add_subcommand("save", "Inspect or write a save or ad-counter file");
   save->require_subcommand(1);

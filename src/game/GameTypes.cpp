@@ -4,11 +4,14 @@
 #include "game/ads/AdsScript.h"
 #include "game/controller/CanvasUI.h"
 #include "game/hero/DesktopControls.h"
+#include "game/hero/FallGuard.h"
+#include "game/hero/HeroCamera.h"
 #include "game/hero/HudArt.h"
 #include "game/hero/JosytickUI.h"
 #include "game/hero/Player.h"
 #include "game/hero/PlayerMove.h"
 #include "game/ui/FirstCanvas.h"
+#include "game/ui/MenuLabel.h"
 #include "game/ui/PnlGameMsgManager.h"
 #include "game/units/Arrow.h"
 #include "game/units/Dwarf.h"
@@ -26,6 +29,7 @@
 #include "game/world/Lightning.h"
 #include "game/world/MissionCube.h"
 #include "game/world/MissionObject.h"
+#include "game/world/NavPoint.h"
 #include "game/world/Room.h"
 #include "game/world/ScrollUV_Clouds.h"
 
@@ -44,9 +48,12 @@ void RegisterGameTypes(engine::TypeRegistry& r) {
   r.Register<JosytickUI>("JosytickUI");
   r.Register<DesktopControls>("DesktopControls");
   r.Register<HudArt>("HudArt");
+  r.Register<HeroCamera>("HeroCamera");
+  r.Register<FallGuard>("FallGuard");
   // ui
   r.Register<FirstCanvas>("FirstCanvas");
   r.Register<PnlGameMsgManager>("PnlGameMsgManager");
+  r.Register<MenuLabel>("MenuLabel");
   // units
   r.Register<MyPlayer>("MyPlayer");
   r.Register<Dwarf>("Dwarf");
@@ -65,6 +72,7 @@ void RegisterGameTypes(engine::TypeRegistry& r) {
   r.Register<Gate>("Gate");
   r.Register<MissionCube>("MissionCube");
   r.Register<MissionObject>("MissionObject");
+  r.Register<NavPoint>("NavPoint");
   r.Register<Lightning>("Lightning");
   r.Register<ScrollUV_Clouds>("ScrollUV_Clouds");
 }

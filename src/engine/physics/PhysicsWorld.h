@@ -67,6 +67,11 @@ class PhysicsWorld final : public EngineSystem {
   void Detach(Rigidbody& body);
   ECollisionFlags MoveController(CharacterController& controller, Vec3 motion);
 
+  // How far along the way from `from` to `to`, as a fraction in [0, 1], a
+  // sphere of `radius` gets before it touches a solid collider as the last
+  // physics step placed it; triggers and character controllers do not stop
+  // it. 1 when the way is free.
+  float SphereCast(Vec3 from, Vec3 to, float radius) const;
   // Moves of upright controllers on flat ground are worked out in the ground
   // plane, as exactly as the general sweeps; off, every move sweeps (for
   // comparing the two). How many moves took the flat way so far.

@@ -17,7 +17,7 @@ void RenderSystem::Prepare(Engine& engine, int width, int height) {
 }
 
 void RenderSystem::Render(Engine& engine) {
-  if (!renderer_) return;
+  if (!renderer_ || !drawing_) return;
   Prepare(engine, renderer_->Width(), renderer_->Height());
   renderer_->Draw(frame_, textures_);
 }

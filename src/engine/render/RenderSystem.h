@@ -20,6 +20,9 @@ class RenderSystem final : public EngineSystem {
   void SetRenderer(std::unique_ptr<Renderer> renderer) { renderer_ = std::move(renderer); }
   Renderer* GetRenderer() const { return renderer_.get(); }
   TextureLibrary& Textures() { return textures_; }
+  // While off, frames are not drawn at all: a long run that wants only a
+  // few pictures (the demo's) pays for those alone.
+  void SetDrawing(bool on) { drawing_ = on; }
   const RenderFrame& LastFrame() const { return frame_; }
 
   // Fills frame for a target of the given size; the bench drives it directly.
@@ -30,6 +33,7 @@ class RenderSystem final : public EngineSystem {
   TextureLibrary textures_;
   FontAtlas atlas_;
   RenderFrame frame_;
+  bool drawing_ = true;
 };
 
 }  // namespace engine

@@ -124,6 +124,10 @@ class CanvasUI : public engine::Component, public UnitRegistry {
   void OnClickSlot3();
   void OnClickHome();
   void OnClickContinue();
+  // What a person expects of a menu beyond the game's own: a way back from
+  // the slot panel, and on the desktop a way out of the game.
+  void OnClickSlotBack();
+  void OnClickQuit();
 
   // Missions: the cube whose recruit or item the hero touches now, the
   // cubes' recruits and records, and the Talk, Hand and Give buttons.
@@ -163,6 +167,7 @@ class CanvasUI : public engine::Component, public UnitRegistry {
 
  private:
   void LoadBtLoad();
+  void ShowSlotLabels();
   void OnClickSlot(const std::string& slotName);
   void StartNew();
   void Initiliazie1();
@@ -178,7 +183,7 @@ class CanvasUI : public engine::Component, public UnitRegistry {
   void Save();
   void OnOrcsComingYes();
   void OnOrcsComingNo();
-  void ShowResult(const std::string& word, const engine::Color& color);
+  void ShowResult(std::string LanguageManager::*word, const engine::Color& color);
   // Advertising: the interstitial cap and its counts.
   void ShowIntersitial(const std::string& key, int maxCount);
   void SaveAds(const AdsData& ads);

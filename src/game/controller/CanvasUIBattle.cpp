@@ -75,17 +75,19 @@ void CanvasUI::CreateWar() {
 
 void CanvasUI::WinControl() {
   if (!isStartWar || listEnemyWarrior.Count() > 0) return;
-  ShowResult(languageManager->Victory, engine::Color(0, 0, 1, 1));
+  ShowResult(&LanguageManager::Victory, engine::Color(0, 0, 1, 1));
 }
 
 void CanvasUI::Lost() {
-  ShowResult(languageManager->Lost, engine::Color(1, 0, 0, 1));
+  ShowResult(&LanguageManager::Lost, engine::Color(1, 0, 0, 1));
   ShowIntersitial("lost", 1);
 }
 
-void CanvasUI::ShowResult(const std::string& word, const engine::Color& color) {
-  if (!lblResult) return;
-  lblResult->text = word;
+// The word is looked up only once there is a label and a word table to show it
+// with: a canvas that never started has neither.
+void CanvasUI::ShowResult(std::string LanguageManager::*word, const engine::Color& color) {
+  if (!lblResult || !languageManager) return;
+  lblResult->text = languageManager.get()->*word;
   lblResult->color = color;
   lblResult->GameObject().SetActive(true);
 }

@@ -69,6 +69,8 @@ void CanvasUI::Describe(engine::TypeBuilder<CanvasUI>& t) {
       .Method("OnClickSlot3", &CanvasUI::OnClickSlot3)
       .Method("OnClickHome", &CanvasUI::OnClickHome)
       .Method("OnClickContinue", &CanvasUI::OnClickContinue)
+      .Method("OnClickSlotBack", &CanvasUI::OnClickSlotBack)
+      .Method("OnClickQuit", &CanvasUI::OnClickQuit)
       .Method("OnClickTalk", &CanvasUI::OnClickTalk)
       .Method("OnClickHand", &CanvasUI::OnClickHand)
       .Method("OnClickGive", &CanvasUI::OnClickGive);

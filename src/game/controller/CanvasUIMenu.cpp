@@ -11,6 +11,7 @@
 #include "game/data/EUnitType.h"
 #include "game/data/GameData.h"
 #include "game/hero/Player.h"
+#include "game/ui/MenuWords.h"
 #include "game/world/Room.h"
 
 namespace hammerhold {
@@ -22,6 +23,7 @@ void CanvasUI::OnClickBtNew() {
   SetActive(btSloat1, true);
   SetActive(btSloat2, true);
   SetActive(btSloat3, true);
+  ShowSlotLabels();
 }
 
 void CanvasUI::OnClickLoad() {
@@ -31,7 +33,33 @@ void CanvasUI::OnClickLoad() {
   SetActive(btSloat1, slots && slots->Contains("Slot1"));
   SetActive(btSloat2, slots && slots->Contains("Slot2"));
   SetActive(btSloat3, slots && slots->Contains("Slot3"));
+  ShowSlotLabels();
 }
+
+// Each slot button says whether it holds a game, and in which room.
+void CanvasUI::ShowSlotLabels() {
+  const MenuWords& words = MenuWords::Local();
+  const engine::Ref<engine::Button>* buttons[] = {&btSloat1, &btSloat2, &btSloat3};
+  for (int i = 0; i < 3; ++i) {
+    engine::Button* button = buttons[i]->Get();
+    auto* label = button ? button->GameObject().GetComponentInChildren<engine::Text>(true) : nullptr;
+    if (!label) continue;
+    const Slot* slot = gameData->dicSlot ? gameData->dicSlot->Find("Slot" + std::to_string(i + 1)) : nullptr;
+    // A slot naming no room is restored in the main room.
+    static const std::string mainRoom = "RoomMain";
+    const std::string* room = !slot ? nullptr : slot->roomName ? &*slot->roomName : &mainRoom;
+    label->text = words.SlotCaption(i + 1, room);
+  }
+}
+
+void CanvasUI::OnClickSlotBack() {
+  SetActive(pnlSlot, false);
+  // New showed the orcs aboard for the intro; no intro follows.
+  if (!cam1Amin)
+    for (auto& orc : firstShipOrcs) SetActive(orc, false);
+}
+
+void CanvasUI::OnClickQuit() { GetEngine().RequestQuit(); }
 
 void CanvasUI::OnClickSlot1() { OnClickSlot("Slot1"); }
 void CanvasUI::OnClickSlot2() { OnClickSlot("Slot2"); }

@@ -40,6 +40,9 @@ void CanvasUI::InstantiateChild(engine::SceneObject& source) {
       tpl = &m->GameObject();
     }
     engine::SceneObject& clone = GetEngine().Instantiate(*tpl);
+    // A placeholder that a room's prefab holds cannot name the scene's
+    // controller; its clone serves this one.
+    if (T* fresh = clone.GetComponent<T>(); fresh && !fresh->canvasUI) fresh->canvasUI = this;
     clone.GetTransform().SetPosition(child.GetTransform().Position());
     clone.GetTransform().SetRotation(child.GetTransform().Rotation());
     clone.SetActive(true);

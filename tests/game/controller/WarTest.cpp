@@ -34,8 +34,14 @@ class War : public ::testing::Test {
   void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) engine.Frame(kFrame);
   }
-  // New game, the flight to its end, and yes to the question.
-  void StartWar() {
+  // New game, the flight to its end, and yes to the question. The orc army
+  // may be thinned to every `keepEvery`th placeholder (all ranks), so that
+  // the allies win alone.
+  void StartWar(size_t keepEvery = 1) {
+    engine::SceneObject& army = *canvas->enemies;
+    for (size_t i = 0; i < army.ChildCount(); ++i)
+      if (i % keepEvery != 0) engine.Destroy(army.GetChild(i));
+    Step();
     canvas->OnClickBtNew();
     canvas->OnClickSlot1();
     for (int i = 0; i < 400 && !canvas->pnlGameMsgManager->GameObject().ActiveInHierarchy(); ++i) Step();
@@ -53,7 +59,7 @@ class War : public ::testing::Test {
 };
 
 TEST_F(War, IsWonInTheStepTheLastOrcDiesThenLostWhenTheHeroFalls) {
-  StartWar();
+  StartWar(20);  // six orcs of every kind
   Player& hero = *canvas->player;
   hero.GetTransform().SetPosition(engine::Vec3(100, 1, 100));  // out of everyone's reach
   ASSERT_GT(canvas->listEnemyWarrior.Count(), 0u) << "no army came";

@@ -84,15 +84,19 @@ TEST_F(GameScreens, LoadingScreenThenMainMenu) {
   const engine::Bitmap menu = ShotAt(4.0, "menu.png");
   EXPECT_EQ(menu.width, 1280);
   EXPECT_EQ(menu.height, 720);
-  EXPECT_GT(Colours(menu), 1000u) << "sky, textured ground, lit castle and text";
+  EXPECT_GT(Colours(menu), 300u) << "the world faint behind the backdrop, and the text";
   EXPECT_GT(Distance(FaceOf(menu, "btNew"), LeftOf(menu, "btNew", 40)), 60) << "New stands out from the menu";
-  EXPECT_GT(Distance(FaceOf(menu, "btHome"), LeftOf(menu, "btHome", 40)), 30) << "Home stands out from the sky";
+  // The menu's backdrop hides the controls and the health bar of the game behind it.
+  EXPECT_LT(Distance(FaceOf(menu, "btHome"), LeftOf(menu, "btHome", 40)), 12) << "Home shows through the menu";
+  EXPECT_LT(Distance(FaceOf(menu, "playerHealthBar"), LeftOf(menu, "playerHealthBar", -200)), 12)
+      << "the health bar shows through the menu";
 }
 
 TEST_F(GameScreens, CloudsDriftAcrossTheSky) {
   ShotAt(3.5, "before.png");
   // The menu camera held still, so that only the sky can change.
   game->Find("cameraMain")->GetComponent<engine::Animator>()->SetEnabled(false);
+  game->Find("pnlMain")->SetActive(false);  // its backdrop would hide the sky
   const engine::Bitmap first = ShotAt(4.0, "sky1.png");
   const engine::Bitmap later = ShotAt(7.0, "sky2.png");
   // Rows from the top; the clouds fill the upper part of the picture.

@@ -13,6 +13,7 @@
 #include "game/data/GameData.h"
 #include "game/hero/Player.h"
 #include "game/units/MyPlayer.h"
+#include "game/world/Door.h"
 #include "game/world/MissionCube.h"
 #include "game/world/MissionObject.h"
 #include "game/world/ECubeMissionLevel.h"
@@ -32,7 +33,17 @@ class Cubes : public ::testing::Test {
     canvas->OnClickBtNew();
     canvas->OnClickSlot1();
     Step();
-    elf = canvas->listMissionCube.at(0).Get();
+    // The elves stand in their hall: the hero walks in through its door,
+    // and they are two, as many as the tests place by hand.
+    elf = engine.FindIncludingInactive("MissionCubeElf")->GetComponent<MissionCube>();
+    room = elf->room->Name();
+    elf->count = 0;
+    WalkThrough("DoorElf");
+    elf->count = 2;
+  }
+  void WalkThrough(const char* door) {
+    canvas->OpenDoor(*engine.FindIncludingInactive(door)->GetComponent<Door>());
+    Step();
   }
   static engine::EngineSettings Settings(std::filesystem::path folder) {
     engine::EngineSettings s;
@@ -53,6 +64,7 @@ class Cubes : public ::testing::Test {
   engine::Engine engine;
   CanvasUI* canvas = nullptr;
   MissionCube* elf = nullptr;
+  std::string room;
 };
 
 TEST_F(Cubes, RecruitsStandWithinThreeOfTheirCubeAtItsHeightAndTakeSavedEnergies) {
@@ -61,7 +73,7 @@ TEST_F(Cubes, RecruitsStandWithinThreeOfTheirCubeAtItsHeightAndTakeSavedEnergies
   saved.Add({60});
   elf->listMissionCubeUnitData = saved;
   elf->count = 2;
-  canvas->CreateUnitsForMissionCube("RoomMain");
+  canvas->CreateUnitsForMissionCube(room);
   Step();
   ASSERT_EQ(elf->listIPlayer.size(), 2u);
   const engine::Vec3 cube = elf->GetTransform().Position();
@@ -77,7 +89,7 @@ TEST_F(Cubes, RecruitsStandWithinThreeOfTheirCubeAtItsHeightAndTakeSavedEnergies
   // Saved, with one of the three dead: two entries, count 2.
   elf->count = 3;
   elf->listMissionCubeUnitData.reset();
-  canvas->CreateUnitsForMissionCube("RoomMain");
+  canvas->CreateUnitsForMissionCube(room);
   Step();
   elf->listIPlayer[1]->energy = 0;
   Slot slot;
@@ -91,14 +103,14 @@ TEST_F(Cubes, RecruitsStandWithinThreeOfTheirCubeAtItsHeightAndTakeSavedEnergies
 
 TEST_F(Cubes, ACubeWithoutUnitsShowsNoItemWhateverItsStage) {
   elf->count = 0;
-  canvas->CreateUnitsForMissionCube("RoomMain");
+  canvas->CreateUnitsForMissionCube(room);
   Step();
   EXPECT_TRUE(elf->listIPlayer.empty());
   EXPECT_FALSE(elf->missionObject->GameObject().ActiveSelf());
 }
 
 TEST_F(Cubes, LeavingOneOfTwoOverlappingRecruitsClearsTheCubeAndItsButton) {
-  canvas->CreateUnitsForMissionCube("RoomMain");
+  canvas->CreateUnitsForMissionCube(room);
   Step();
   ASSERT_EQ(elf->listIPlayer.size(), 2u);
   // The two recruits side by side, their volumes overlapping; the hero walks into both.
@@ -131,6 +143,7 @@ TEST_F(Cubes, TheWarAddsTheRecruitsOfCompletedMissionsAtTheSpawnPoints) {
   slot.dicMissionCubeData->Add("None", none);
   slot.dicMissionCubeData->Add("Carried", carried);
   canvas->gameData->dicSlot->Set("Slot1", slot);
+  WalkThrough("DoorElfOut");  // the battlefield lies before the courtyard
   canvas->CreateWar();
   Step();
   int atSpawn = 0;
