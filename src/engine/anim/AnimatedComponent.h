@@ -23,13 +23,15 @@ class AnimatedComponent : public Component {
   virtual void Advance(float deltaTime) = 0;
   // Poses the objects if Play, CrossFade or Stop changed anything since.
   void PoseIfChanged();
+  bool HasChanged() const { return changed_; }
 
  protected:
   virtual void ApplyPose() = 0;
   // Called on first use: the system starts driving this component.
   void Register();
   AnimationLibrary& Library() const;
-  void MarkChanged() { changed_ = true; }
+  // The system poses only those it was told of.
+  void MarkChanged();
   void Posed() { changed_ = false; }
   // Adds one clip's pose at a clip-local time with a weight.
   void Blend(PoseBlender& blender, const std::shared_ptr<const AnimationClip>& clip, float localTime, float weight);
