@@ -67,7 +67,9 @@ size_t PrimitiveSize(EPrimitiveType t) {
 class Parser {
  public:
   Parser(std::span<const uint8_t> bytes, const TypeFilter& accept, Builder& builder)
-      : bytes_(bytes), accept_(accept), builder_(builder) {}
+      : bytes_(bytes), accept_(accept), builder_(builder) {
+    references_.reserve(bytes.size() / 48 + 64);  // about one a record, in files of records
+  }
 
   StreamInfo Run() {
     ReadHeader();
@@ -89,7 +91,7 @@ class Parser {
         Complete();
         continue;
       }
-      ReadNextValue();
+      ReadValues();
     }
     info_.endOffset = pos_;
     if (!ids_.Defined(info_.rootId)) Fail("the root object " + std::to_string(info_.rootId) + " is missing");
@@ -118,7 +120,9 @@ class Parser {
   class Ids {
    public:
     static constexpr int32_t kNone = -2;
-    explicit Ids(size_t streamSize) : limit_(streamSize) {}
+    // Sized at once for one object in every 48 bytes, about what a file of
+    // records holds.
+    explicit Ids(size_t streamSize) : limit_(streamSize), dense_(std::min(streamSize + 1, streamSize / 48 + 64), kNone) {}
     bool Add(int32_t id, int32_t classIndex) {
       if (id > 0 && static_cast<size_t>(id) <= limit_) {
         if (dense_.size() <= static_cast<size_t>(id))
@@ -148,7 +152,7 @@ class Parser {
     Frame& f = stack_.back();
     if (f.classIndex >= 0) {
       builder_.Class(f.id, f.offset, f.classIndex, std::span<const Value>(members_).subspan(f.base, static_cast<size_t>(f.count)));
-      members_.resize(f.base);
+      membersTop_ = f.base;
     } else {
       builder_.Array(f.id, f.offset, f.count, elementTypes_[f.element],
                      std::span<const std::pair<int32_t, Value>>(elements_).subspan(f.base));
@@ -183,6 +187,28 @@ class Parser {
     return v;
   }
   int32_t I32() { return static_cast<int32_t>(static_cast<uint32_t>(Le(4))); }
+  static uint64_t Load32(const uint8_t* p) {
+    if constexpr (std::endian::native == std::endian::little) {
+      uint32_t v;
+      std::memcpy(&v, p, 4);
+      return v;
+    } else {
+      return p[0] | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+    }
+  }
+  // For each member, how many declared 4-byte primitives (Int32, Single) run
+  // from it, at most 255: those are read without a look at each type.
+  static std::vector<uint8_t> PrimitiveRuns(const ClassInfo& info) {
+    std::vector<uint8_t> runs(info.memberNames.size(), 0);
+    if (!info.hasTypes) return runs;
+    for (size_t i = runs.size(); i-- > 0;) {
+      const MemberType& t = info.memberTypes[i];
+      const bool four = t.binaryType == EBinaryType::Primitive &&
+                        (t.primitive == EPrimitiveType::Int32 || t.primitive == EPrimitiveType::Single);
+      runs[i] = !four ? 0 : i + 1 < runs.size() ? static_cast<uint8_t>(std::min(255, runs[i + 1] + 1)) : 1;
+    }
+    return runs;
+  }
   // A count of things that follow, each at least `unit` bytes long.
   int32_t Count(const char* what, size_t unit = 1) {
     const size_t at = pos_;
@@ -247,7 +273,9 @@ class Parser {
     Value v;
     v.kind = Value::EKind::Primitive;
     v.primitive = t;
-    if (t == EPrimitiveType::Char) {
+    if (t == EPrimitiveType::Single || t == EPrimitiveType::Int32) {
+      v.bits = Le(4);
+    } else if (t == EPrimitiveType::Char) {
       const size_t at = pos_;
       const uint8_t first = bytes_.size() > pos_ ? bytes_[pos_] : 0;
       const size_t n = first < 0x80 ? 1 : (first & 0xE0) == 0xC0 ? 2 : (first & 0xF0) == 0xE0 ? 3 : 4;
@@ -321,6 +349,7 @@ class Parser {
       }
       if (type == ERecordType::ClassWithMembersAndTypes || type == ERecordType::ClassWithMembers) info.libraryId = LibraryRef();
       classIndex = static_cast<int32_t>(info_.classes.size());
+      runs_.push_back(PrimitiveRuns(info));
       info_.classes.push_back(std::move(info));
       builder_.ClassDeclared(info_.classes.back(), classIndex);
     }
@@ -331,8 +360,11 @@ class Parser {
     if (count == 0) {
       builder_.Class(id, at, classIndex, {});
     } else {
-      stack_.push_back({id, at, classIndex, 0, count, members_.size(), 0});
-      members_.resize(members_.size() + static_cast<size_t>(count));
+      // The scratch is never shrunk, so that its slots are not cleared for every
+      // object: each member is written as it is read, nulls too.
+      stack_.push_back({id, at, classIndex, 0, count, membersTop_, 0});
+      membersTop_ += static_cast<size_t>(count);
+      if (members_.size() < membersTop_) members_.resize(membersTop_);
     }
     return Value::Reference(id);
   }
@@ -400,55 +432,74 @@ class Parser {
     FailAt(at, "unknown record type " + std::to_string(static_cast<int>(type)));
   }
 
-  void ReadNextValue() {
+  // Reads the values of the object on top of the stack until it is complete or
+  // one of them opens a nested object, whose frame is then on top.
+  void ReadValues() {
     const size_t frameIndex = stack_.size() - 1;
-    Frame& f = stack_[frameIndex];
-    const bool isArray = f.classIndex < 0;
-    const ClassInfo* info = isArray ? nullptr : &info_.classes[static_cast<size_t>(f.classIndex)];
-    const MemberType* declared = isArray ? &elementTypes_[f.element] : (info->hasTypes ? &info->memberTypes[static_cast<size_t>(f.next)] : nullptr);
-    if (declared && declared->binaryType == EBinaryType::Primitive) {
-      if (isArray) {
-        Store(f, f.next++, Primitive(declared->primitive));
-        return;
-      }
-      // A run of declared primitives, as most of a record is, in one go.
-      const MemberType* types = info->memberTypes.data();
-      Value* out = members_.data() + f.base;
-      do {
-        const EPrimitiveType t = types[f.next].primitive;
-        if (t == EPrimitiveType::Single || t == EPrimitiveType::Int32) {
-          out[f.next] = {Le(4), 0, Value::EKind::Primitive, t};
-        } else {
-          out[f.next] = Primitive(t);
-        }
-      } while (++f.next < f.count && types[f.next].binaryType == EBinaryType::Primitive);
-      return;
-    }
-    const int32_t index = f.next++;
     while (true) {
+      // Pointers are taken afresh: a value record may declare a class.
+      Frame& f = stack_[frameIndex];
+      if (f.next >= f.count) return;
+      const bool isArray = f.classIndex < 0;
+      const ClassInfo* info = isArray ? nullptr : &info_.classes[static_cast<size_t>(f.classIndex)];
+      const MemberType* declared =
+          isArray ? &elementTypes_[f.element] : (info->hasTypes ? &info->memberTypes[static_cast<size_t>(f.next)] : nullptr);
+      if (declared && declared->binaryType == EBinaryType::Primitive) {
+        if (isArray) {
+          Store(f, f.next++, Primitive(declared->primitive));
+          continue;
+        }
+        // A run of declared primitives, as most of a record is, in one go.
+        Value* out = members_.data() + f.base;
+        const uint8_t run = runs_[static_cast<size_t>(f.classIndex)][static_cast<size_t>(f.next)];
+        if (run > 0) {
+          const MemberType* types = info->memberTypes.data();
+          Need(4 * size_t{run});
+          const uint8_t* p = bytes_.data() + pos_;
+          const int32_t first = f.next;
+          for (int32_t i = first; i < first + run; ++i, p += 4)
+            out[i] = {Load32(p), 0, Value::EKind::Primitive, types[i].primitive};
+          f.next = first + run;
+          pos_ += 4 * size_t{run};
+        } else {
+          out[f.next] = Primitive(info->memberTypes[static_cast<size_t>(f.next)].primitive);
+          ++f.next;
+        }
+        continue;
+      }
+      if (!ReadRecordValue(frameIndex, f.next++, isArray)) return;
+    }
+  }
+
+  // One value given as a record; false when it opened a nested object.
+  bool ReadRecordValue(size_t frameIndex, int32_t index, bool isArray) {
+    while (true) {
+      Frame& f = stack_[frameIndex];
       const size_t at = pos_;
       const auto type = static_cast<ERecordType>(U8());
       switch (type) {
         case ERecordType::BinaryLibrary: ReadLibrary(); continue;
-        case ERecordType::ObjectNull: return;
+        case ERecordType::ObjectNull:
+          if (!isArray) members_[f.base + static_cast<size_t>(index)] = Value{};
+          return true;
         case ERecordType::ObjectNullMultiple256:
         case ERecordType::ObjectNullMultiple: {
           if (!isArray) FailAt(at, "a run of nulls inside a class record");
           const int32_t n = type == ERecordType::ObjectNullMultiple256 ? U8() : I32();
           if (n < 1 || n > f.count - index) FailAt(at, "run of " + std::to_string(n) + " nulls overruns the array");
           f.next = index + n;
-          return;
+          return true;
         }
         case ERecordType::MemberReference: {
           const int32_t id = I32();
           references_.emplace_back(id, at);
           Store(f, index, Value::Reference(id));
-          return;
+          return true;
         }
         case ERecordType::MemberPrimitiveTyped: {
           const EPrimitiveType t = PrimitiveTypeByte();
           Store(f, index, Primitive(t));
-          return;
+          return true;
         }
         default: {
           // May push a frame, whose scratch begins above this element's: the
@@ -464,7 +515,7 @@ class Parser {
           } else {
             members_[stack_[frameIndex].base + static_cast<size_t>(index)] = v;
           }
-          return;
+          return stack_.size() == frameIndex + 1;
         }
       }
     }
@@ -486,6 +537,8 @@ class Parser {
   Ids ids_{bytes_.size()};
   std::vector<Frame> stack_;
   std::vector<Value> members_;                      // of the class objects being read
+  size_t membersTop_ = 0;                           // members_ in use
+  std::vector<std::vector<uint8_t>> runs_;          // PrimitiveRuns of each class
   std::vector<std::pair<int32_t, Value>> elements_;  // of the arrays being read
   std::vector<MemberType> elementTypes_;             // of the arrays being read
   std::vector<std::pair<int32_t, size_t>> references_;

@@ -52,6 +52,7 @@ class Component : public Object {
   const TypeInfo* type_ = nullptr;
   bool enabled_ = true;
   bool started_ = false;
+  uint64_t serial_ = 0;  // order of registration with the engine
   // The owner's ActiveInHierarchy as of a hierarchy epoch: the frame loop
   // asks every component every step, and the walk up the parents is dear.
   mutable bool activeInHierarchy_ = false;

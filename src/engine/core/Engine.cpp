@@ -137,7 +137,11 @@ void Engine::RunPendingStarts() {
 }
 
 void Engine::RegisterComponent(Component& c) {
+  c.serial_ = nextSerial_++;
   components_.push_back(&c);
+  auto [slot, added] = typeSlot_.try_emplace(std::type_index(typeid(c)), byType_.size());
+  if (added) byType_.push_back(std::make_unique<ComponentList>());
+  byType_[slot->second]->push_back(&c);
   if (!c.Type() || c.Type()->hasUpdate) updated_.push_back(&c);
   if (!c.Type() || c.Type()->hasFixedUpdate) fixedUpdated_.push_back(&c);
   pendingStart_.push_back(&c);
@@ -254,8 +258,11 @@ void Engine::RunDestructions(bool everything) {
     o->EndLife();
     for (auto& c : o->components_) c->EndLife();
   }
-  for (auto* list : {&components_, &updated_, &fixedUpdated_, &pendingStart_})
-    list->erase(std::remove_if(list->begin(), list->end(), [](Component* c) { return !c->IsAlive(); }), list->end());
+  const auto dropDead = [](ComponentList& list) {
+    list.erase(std::remove_if(list.begin(), list.end(), [](Component* c) { return !c->IsAlive(); }), list.end());
+  };
+  for (auto* list : {&components_, &updated_, &fixedUpdated_, &pendingStart_}) dropDead(*list);
+  for (auto& list : byType_) dropDead(*list);
   SweepRoutines();
   // Children are deleted by nobody but this list; drop links first so no
   // destructor walks a freed parent.
@@ -344,6 +351,26 @@ void Engine::DestroyAll() {
   updated_.clear();
   fixedUpdated_.clear();
   pendingStart_.clear();
+  for (auto& list : byType_) list->clear();
+}
+
+const std::vector<const Engine::ComponentList*>& Engine::ListsOfType(std::type_index type, IsA isA) const {
+  TypeQuery& q = queries_[type];
+  q.verdicts.resize(byType_.size(), -1);
+  for (size_t i = 0; i < byType_.size(); ++i) {
+    // A type is judged by one of its components, so only once it has one.
+    if (q.verdicts[i] >= 0 || byType_[i]->empty()) continue;
+    q.verdicts[i] = isA(*byType_[i]->front()) ? 1 : 0;
+    if (q.verdicts[i]) q.lists.push_back(byType_[i].get());
+  }
+  return q.lists;
+}
+
+Engine::ComponentList Engine::InCreationOrder(const std::vector<const ComponentList*>& lists) {
+  ComponentList all;
+  for (const ComponentList* list : lists) all.insert(all.end(), list->begin(), list->end());
+  std::sort(all.begin(), all.end(), [](const Component* a, const Component* b) { return a->serial_ < b->serial_; });
+  return all;
 }
 
 std::vector<std::unique_ptr<SceneObject>> Engine::ReadScene(int buildIndex) const {

@@ -5,7 +5,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
@@ -78,12 +80,23 @@ class Engine {
   // The first active object of that name; or any, active or not.
   SceneObject* Find(std::string_view name) const;
   SceneObject* FindIncludingInactive(std::string_view name) const;
+  // In creation order. Looked up in the lists of components by their exact
+  // type, so a frame that asks for a few types does not visit every unit's
+  // every component.
   template <class T>
   std::vector<T*> FindComponents(bool includeInactive = false) const {
     std::vector<T*> out;
-    for (auto* c : components_)
-      if (auto* t = dynamic_cast<T*>(c); t && c->IsAlive() && (includeInactive || c->IsActiveAndEnabled()))
-        out.push_back(t);
+    const auto take = [&](Component* c) {
+      if (!c->IsAlive() || (!includeInactive && !c->IsActiveAndEnabled())) return;
+      if constexpr (std::is_base_of_v<Component, T>) out.push_back(static_cast<T*>(c));
+      else out.push_back(dynamic_cast<T*>(c));
+    };
+    const auto& lists = ListsOfType(typeid(T), [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
+    if (lists.size() == 1) {
+      for (Component* c : *lists.front()) take(c);
+    } else if (!lists.empty()) {
+      for (Component* c : InCreationOrder(lists)) take(c);
+    }
     return out;
   }
 
@@ -143,6 +156,12 @@ class Engine {
   std::vector<std::unique_ptr<SceneObject>> ReadScene(int buildIndex) const;
   template <class F>
   void ForEachLive(const std::vector<Component*>& list, F&& callback);
+  using ComponentList = std::vector<Component*>;
+  using IsA = bool (*)(const Component&);
+  // The lists of the exact types that are `type` or derive from it; isA
+  // tells for a component of each type, once.
+  const std::vector<const ComponentList*>& ListsOfType(std::type_index type, IsA isA) const;
+  static ComponentList InCreationOrder(const std::vector<const ComponentList*>& lists);
 
   EngineSettings settings_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
@@ -151,6 +170,16 @@ class Engine {
   std::vector<Component*> updated_;
   std::vector<Component*> fixedUpdated_;
   std::vector<Component*> pendingStart_;
+  // The live components by their exact type, in creation order; a type's
+  // list stays (perhaps empty) once it was seen, so pointers to it hold.
+  std::unordered_map<std::type_index, size_t> typeSlot_;
+  std::vector<std::unique_ptr<ComponentList>> byType_;
+  struct TypeQuery {
+    std::vector<signed char> verdicts;  // per list of byType_: -1 not yet known, 0 no, 1 yes
+    std::vector<const ComponentList*> lists;
+  };
+  mutable std::unordered_map<std::type_index, TypeQuery> queries_;
+  uint64_t nextSerial_ = 0;
   std::vector<Routine::Handle> routines_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   // Per phase, the systems in the order of their slots.

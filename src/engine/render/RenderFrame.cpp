@@ -13,6 +13,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/ShadowFit.h"
 #include "engine/render/Weather.h"
+#include "engine/render/WorldMatrices.h"
 
 namespace engine {
 
@@ -143,8 +144,10 @@ void GatherBatches(Engine& engine, RenderFrame& frame, const std::vector<Drawabl
     items.push_back({key, views, static_cast<uint32_t>(all.size())});
     all.push_back(instance);
   };
+  thread_local WorldMatrices worlds;
+  worlds.Clear();
   for (MeshRenderer* r : engine.FindComponents<MeshRenderer>()) {
-    const Mat4 model = r->GetTransform().LocalToWorldMatrix();
+    const Mat4 model = worlds.Of(r->GetTransform());
     const int texture = r->texture.empty() ? -1 : frame.TextureIndex(r->texture);
     add(r->mesh, texture, model, true,
         {model, r->color, Vec4(r->emission, r->worldUv ? 1 : 0), Vec4(r->textureScale, r->textureOffset)});

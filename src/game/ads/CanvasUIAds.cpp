@@ -13,7 +13,13 @@ namespace hammerhold {
 
 void CanvasUI::ShowIntersitial(const std::string& key, int maxCount) {
   const bool ask = CountOccasion(*adsData, key, maxCount);
-  SaveAds(*adsData);
+  // A count that cannot be written must not undo the click that made it: the
+  // count stays in memory and the next write catches the file up.
+  try {
+    SaveAds(*adsData);
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("Cannot write the ad counters: ") + e.what());
+  }
   if (ask && adsScript) adsScript->ShowInterstial();
 }
 

@@ -54,6 +54,8 @@ Slot& CanvasUI::GetSlot() {
   auto& slots = gameData->dicSlot;
   if (!slots) slots.emplace();
   if (Slot* slot = slots->Find(*activeSlot)) return *slot;
+  // The new game's first save: the game given up for it is gone for good.
+  if (givenUpSlot_ && givenUpSlotName_ == *activeSlot) givenUpSlot_.reset();
   slots->Add(*activeSlot, Slot{});
   return *slots->Find(*activeSlot);
 }

@@ -169,6 +169,9 @@ class CanvasUI : public engine::Component, public UnitRegistry {
   void LoadBtLoad();
   void ShowSlotLabels();
   void OnClickSlot(const std::string& slotName);
+  // New over a saved slot sets its game aside rather than dropping it.
+  void GiveUpSlot(const std::string& slotName);
+  void RestoreGivenUpSlot();
   void StartNew();
   void Initiliazie1();
   void LoadFromSlot();
@@ -191,6 +194,11 @@ class CanvasUI : public engine::Component, public UnitRegistry {
   void RestoreAds();
 
   engine::Ref<MissionCube> missionCubeInfo_;
+  // The game a slot held before New was chosen on it, kept until the new
+  // game's first save takes the slot: a save made while another slot is
+  // played must not drop it.
+  std::string givenUpSlotName_;
+  std::unique_ptr<Slot> givenUpSlot_;
 };
 
 }  // namespace hammerhold

@@ -69,12 +69,28 @@ void CanvasUI::OnClickSlot(const std::string& slotName) {
   GetEngine().time.SetTimeScale(1);
   ClearAllUnits();
   activeSlot = slotName;
+  RestoreGivenUpSlot();
   if (!isNewClick) {
     LoadFromSlot();
     return;
   }
-  if (gameData->dicSlot) gameData->dicSlot->Remove(slotName);  // the file keeps it until the next save
+  GiveUpSlot(slotName);
   StartNew();
+}
+
+void CanvasUI::GiveUpSlot(const std::string& slotName) {
+  Slot* old = gameData->dicSlot ? gameData->dicSlot->Find(slotName) : nullptr;
+  if (!old) return;
+  givenUpSlotName_ = slotName;
+  givenUpSlot_ = std::make_unique<Slot>(std::move(*old));
+  gameData->dicSlot->Remove(slotName);  // gone from the menu; the file keeps it
+}
+
+// The new game was left before it saved anything: its slot keeps the old game.
+void CanvasUI::RestoreGivenUpSlot() {
+  if (!givenUpSlot_) return;
+  gameData->dicSlot->Add(givenUpSlotName_, std::move(*givenUpSlot_));
+  givenUpSlot_.reset();
 }
 
 void CanvasUI::StartNew() {

@@ -45,12 +45,17 @@ struct ArrayNode {
   std::vector<Value> texts;  // units[i]'s cubeMissionName member
 };
 
+// A save holds about one object in every 60 bytes; the tables by id are made
+// that large at once rather than grown.
+constexpr size_t IdsAtOnce(size_t streamSize) { return streamSize / 48 + 64; }
+
 // A value by object id: ids from 1 up to the stream's size in a table, any
 // other in a hash map.
 template <class T>
 class ById {
  public:
-  ById(size_t streamSize, T none) : limit_(streamSize), none_(none) {}
+  // Sized at once for the ids a save of this size usually holds.
+  ById(size_t streamSize, T none) : limit_(streamSize), none_(none), dense_(std::min(streamSize + 1, IdsAtOnce(streamSize)), none) {}
   void Set(int32_t id, T value) {
     if (id > 0 && static_cast<size_t>(id) <= limit_) {
       if (dense_.size() <= static_cast<size_t>(id))
@@ -76,8 +81,8 @@ class ById {
 
 class Decoder final : public nrbf::Builder {
  public:
-  explicit Decoder(size_t streamSize) : index_(streamSize, -1), wanted_(streamSize, kNotWanted), textLeft_(4 * streamSize + 65536) {
-    nodes_.reserve(streamSize / 64);  // about one object in every 64 bytes of a save
+  explicit Decoder(size_t streamSize) : streamSize_(streamSize), index_(streamSize, -1), wanted_(streamSize, kNotWanted), textLeft_(4 * streamSize + 65536) {
+    nodes_.reserve(IdsAtOnce(streamSize));
   }
 
   void ClassDeclared(const nrbf::ClassInfo& info, int32_t) override {
@@ -99,7 +104,7 @@ class Decoder final : public nrbf::Builder {
     members_.push_back(map);
     bool inOrder = info.memberNames.size() == expected.size();
     for (size_t k = 0; k < expected.size() && inOrder; ++k) inOrder = map[k] == static_cast<int8_t>(k);
-    inOrder_.push_back(inOrder);
+    plainUnit_.push_back(type == ESaveType::UnitData && inOrder && DeclaresUnitNumbers(info));
   }
 
   void String(int32_t id, size_t offset, std::string&& text) override {
@@ -116,14 +121,14 @@ class Decoder final : public nrbf::Builder {
       ArrayNode* array = wanted == kNotWanted ? nullptr : &arrays_[wanted >> 32];
       if (!array || array->units.size() != static_cast<uint32_t>(wanted)) {
         const Node node{Node::EKind::Unit, classIndex, id, static_cast<uint32_t>(units_.size()), 0, offset};
-        units_.push_back(ReadUnit(node, members));
+        ReadUnit(node, members, units_.emplace_back());
         unitTexts_.push_back(Member({node, 11}, members));
         Add(node);
         return;
       }
       const Node node{Node::EKind::ArrayUnit, classIndex, id, static_cast<uint32_t>(wanted >> 32),
                       static_cast<uint32_t>(wanted), offset};
-      array->units.push_back(ReadUnit(node, members));
+      ReadUnit(node, members, array->units.emplace_back());
       array->texts.push_back(Member({node, 11}, members));
       Add(node);
     } else if (type == ESaveType::MissionCubeUnitData) {
@@ -140,13 +145,20 @@ class Decoder final : public nrbf::Builder {
              std::span<const std::pair<int32_t, Value>> elements) override {
     const auto index = static_cast<uint32_t>(arrays_.size());
     Add({Node::EKind::Array, -1, id, index, 0, offset});
-    arrays_.push_back({length, {elements.begin(), elements.end()}, {}, {}});
+    ArrayNode& array = arrays_.emplace_back(ArrayNode{length, {elements.begin(), elements.end()}, {}, {}});
     // Objects still to come that an element refers to are built in its place.
+    uint32_t wanted = 0;
     for (uint32_t i = 0; i < elements.size(); ++i) {
       const Value& v = elements[i].second;
-      if (v.kind == Value::EKind::Reference && !index_.Has(v.objectId) && wanted_.Of(v.objectId) == kNotWanted)
+      if (v.kind == Value::EKind::Reference && !index_.Has(v.objectId) && wanted_.Of(v.objectId) == kNotWanted) {
         wanted_.Set(v.objectId, uint64_t{index} << 32 | i);
+        ++wanted;
+      }
     }
+    // No more than the rest of the stream can hold, so that memory follows the bytes.
+    const size_t room = (streamSize_ - std::min(streamSize_, offset)) / kSmallestUnit;
+    array.units.reserve(std::min<size_t>(wanted, room));
+    array.texts.reserve(std::min<size_t>(wanted, room));
   }
 
   // Links the records from the root down, taking each one once.
@@ -167,6 +179,8 @@ class Decoder final : public nrbf::Builder {
   };
 
   static constexpr uint64_t kNotWanted = ~uint64_t{0};
+  // Bytes of the shortest unit record: a class by id, ten numbers, two nulls.
+  static constexpr size_t kSmallestUnit = 9 + 40 + 2;
 
   void Add(const Node& node) {
     index_.Set(node.id, static_cast<int32_t>(nodes_.size()));
@@ -243,35 +257,40 @@ class Decoder final : public nrbf::Builder {
   }
 
   // A unit straight from its members; its text is looked up when it is linked.
-  UnitData ReadUnit(const Node& node, std::span<const Value> members) const {
-    if (inOrder_[static_cast<size_t>(node.classIndex)]) {
-      // The usual layout, every member in its declared place: one check a member.
-      const auto is = [&](size_t i, nrbf::EPrimitiveType t) {
-        return members[i].kind == Value::EKind::Primitive && members[i].primitive == t;
-      };
-      bool plain = true;
-      for (size_t i = 0; i < 7; ++i) plain = plain && is(i, nrbf::EPrimitiveType::Single);
-      for (size_t i = 7; i < 10; ++i) plain = plain && is(i, nrbf::EPrimitiveType::Int32);
-      plain = plain && (members[10].IsNull() || is(10, nrbf::EPrimitiveType::Single));
-      if (plain) {
-        UnitData u;
-        float* floats[] = {&u.x, &u.y, &u.z, &u.rx, &u.ry, &u.rz, &u.rw};
-        for (size_t i = 0; i < 7; ++i) *floats[i] = members[i].AsSingle();
+  static bool DeclaresUnitNumbers(const nrbf::ClassInfo& info) {
+    if (!info.hasTypes) return false;
+    for (size_t i = 0; i < 10; ++i) {
+      const nrbf::MemberType& t = info.memberTypes[i];
+      const auto wanted = i < 7 ? nrbf::EPrimitiveType::Single : nrbf::EPrimitiveType::Int32;
+      if (t.binaryType != nrbf::EBinaryType::Primitive || t.primitive != wanted) return false;
+    }
+    return true;
+  }
+
+  void ReadUnit(const Node& node, std::span<const Value> members, UnitData& u) const {
+    if (plainUnit_[static_cast<size_t>(node.classIndex)]) {
+      const Value& energy = members[10];
+      if (energy.IsNull() || (energy.kind == Value::EKind::Primitive && energy.primitive == nrbf::EPrimitiveType::Single)) {
+        u.x = members[0].AsSingle();
+        u.y = members[1].AsSingle();
+        u.z = members[2].AsSingle();
+        u.rx = members[3].AsSingle();
+        u.ry = members[4].AsSingle();
+        u.rz = members[5].AsSingle();
+        u.rw = members[6].AsSingle();
         u.unitType = members[7].AsInt32();
         u.orginalType = members[8].AsInt32();
         u.gameType = members[9].AsInt32();
-        if (!members[10].IsNull()) u.energy = members[10].AsSingle();
-        return u;
+        if (!energy.IsNull()) u.energy = energy.AsSingle();
+        return;
       }
     }
-    UnitData u;
     float* floats[] = {&u.x, &u.y, &u.z, &u.rx, &u.ry, &u.rz, &u.rw};
     for (size_t i = 0; i < 7; ++i) *floats[i] = Single({node, i}, members);
     u.unitType = Int32({node, 7}, members);
     u.orginalType = Int32({node, 8}, members);
     u.gameType = Int32({node, 9}, members);
     if (!Member({node, 10}, members).IsNull()) u.energy = Single({node, 10}, members);
-    return u;
   }
   UnitData LinkUnit(const Node& node) {
     const bool inArray = node.kind == Node::EKind::ArrayUnit;
@@ -390,7 +409,9 @@ class Decoder final : public nrbf::Builder {
     if constexpr (std::is_same_v<T, UnitData>) {
       if (UnitsInPlace(itemsIndex, size)) {
         for (int32_t i = 0; i < size; ++i) {
-          const Node& unit = Take(items.elements[static_cast<size_t>(i)].second, ESaveType::UnitData, {o, 0});
+          // A unit in its place is a UnitData; it only has to be taken once.
+          const Node& unit = Get(items.elements[static_cast<size_t>(i)].second.objectId);
+          if (!Mark(unit)) Fail({o, 0}, "object " + std::to_string(unit.id) + " is referenced a second time");
           items.units[static_cast<size_t>(i)].cubeMissionName = TextOf(items.texts[static_cast<size_t>(i)], {unit, 11});
         }
         std::vector<UnitData> list = std::move(items.units);
@@ -411,7 +432,10 @@ class Decoder final : public nrbf::Builder {
 
   std::vector<ESaveType> types_;
   std::vector<std::array<int8_t, kMaxMembers>> members_;
-  std::vector<bool> inOrder_;  // the class declares every member, in order
+  // A UnitData class that declares every member in order, the numbers as the
+  // primitives they are, so that the reader has already checked their types.
+  std::vector<bool> plainUnit_;
+  size_t streamSize_;
   std::vector<Node> nodes_;
   ById<int32_t> index_;     // node of each id
   ById<uint64_t> wanted_;   // array and place of units referred to before they come

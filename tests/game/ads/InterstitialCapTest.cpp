@@ -4,11 +4,13 @@
 
 #include <chrono>
 #include <climits>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/ads/AdServices.h"
+#include "engine/ui/Button.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
@@ -168,6 +170,26 @@ TEST_F(MainSceneAds, ADamagedCountsFileIsLoggedAndReplaced) {
   Home();
   Home();
   EXPECT_EQ(Shown(), 1);
+}
+
+TEST_F(MainSceneAds, ACountThatCannotBeWrittenIsLoggedAndTheReturnStillPauses) {
+  Launch();
+  LoadOne();
+  std::filesystem::create_directory(dir / "ads.dat.tmp");  // nothing is written there, not even by root
+  for (int i = 0; i < 2; ++i) {
+    ui->OnClickHome();
+    EXPECT_TRUE(ui->pnlMain->ActiveInHierarchy());
+    EXPECT_TRUE(ui->btContinue->GameObject().ActiveInHierarchy());
+    EXPECT_EQ(game->time.TimeScale(), 0);
+    ui->OnClickContinue();
+  }
+  EXPECT_EQ(Shown(), 1) << "the second return still asks";
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 2);
+  EXPECT_TRUE(log.Contains("Cannot write the ad counters"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "ads.dat"));
+  std::filesystem::remove(dir / "ads.dat.tmp");
+  Home();
+  EXPECT_EQ(FileCount("home"), 1) << "the file catches up with the next count";
 }
 
 }  // namespace

@@ -190,6 +190,40 @@ TEST_F(DoorWalk, HomeThenLoadPlaysOnAtTheArrivalPoint) {
   EXPECT_TRUE(next.canvas->pnlJoystick->ActiveInHierarchy());
 }
 
+// New over a saved slot gives its game up only once the new game saves: a
+// passage saved while another slot is played keeps the old game in the file.
+TEST_F(DoorWalk, ANewGameLeftBeforeItsFirstSaveLeavesItsSlotTheOldGame) {
+  castle.NewGame(&CanvasUI::OnClickSlot3);
+  castle.Walk(castle.mainToB);
+  castle.NewGame(&CanvasUI::OnClickSlot1);
+  castle.Walk(castle.mainToB);
+  castle.Walk(castle.bToC);
+  canvas.OnClickHome();
+  castle.NewGame(&CanvasUI::OnClickSlot3);
+  EXPECT_FALSE(canvas.gameData->dicSlot->Contains("Slot3")) << "the menu no longer offers the old game";
+  canvas.OnClickHome();
+  castle.LoadGame(&CanvasUI::OnClickSlot1);
+  castle.Walk(castle.cToB);
+  const GameData saved = SavedFile(dir);
+  ASSERT_TRUE(saved.dicSlot->Contains("Slot3"));
+  EXPECT_EQ(saved.dicSlot->Find("Slot3")->roomName, "RoomB");
+  EXPECT_EQ(saved.dicSlot->Find("Slot1")->roomName, "RoomB");
+  canvas.OnClickHome();
+  canvas.OnClickLoad();
+  EXPECT_TRUE(canvas.btSloat3->GameObject().ActiveSelf()) << "and offers it again";
+
+  // Once the new game has saved, the slot is its own, whatever is played next.
+  castle.NewGame(&CanvasUI::OnClickSlot3);
+  castle.Walk(castle.mainToB);
+  castle.Walk(castle.bToC);
+  canvas.OnClickHome();
+  castle.LoadGame(&CanvasUI::OnClickSlot1);
+  castle.Walk(castle.bToMain);
+  EXPECT_EQ(SavedFile(dir).dicSlot->Find("Slot3")->roomName, "RoomC");
+  EXPECT_EQ(SavedFile(dir).dicSlot->Find("Slot1")->roomName, "RoomMain");
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
 TEST_F(DoorWalk, ASlotOfAMissingRoomPlaysInTheMainRoomAndSavesIt) {
   castle.NewGame();
   castle.Walk(castle.mainToB);
