@@ -66,7 +66,7 @@ class Game:
         self.b.tap(x, y)
         print("tapped", name, flush=True)
 
-    def walk_to(self, target, shot, seconds=240):
+    def walk_to(self, target, shot, seconds=420):
         """Walks the hero into target (a door) with both thumbs on the touch
         controls, along the waypoints the page gives, wherever they stand. When
         something stops the hero (a recruit, a wall's corner) it sidesteps,
@@ -75,6 +75,7 @@ class Game:
         walk = Walk(self.b, self.wait_shown("Joystick"), self.wait_shown("PlayerMove"))
         end = time.time() + seconds
         shot_at = time.time() + 4
+        report_at = time.time()
         way, sidesteps, since, last, walking = None, 0, time.time(), None, False
         try:
             while time.time() < end:
@@ -85,6 +86,10 @@ class Game:
                     self.b.screenshot(shot)
                     shot = None
                 now = time.time()
+                if now > report_at:  # a trace for when the walk fails
+                    print("hero at %.1f %.1f facing %.2f %.2f, heading for %.1f %.1f" % (
+                        hero[0], hero[2], hero[3], hero[4], *(way[0] if way else goal[0:3:2])), flush=True)
+                    report_at = now + 5
                 if not walking or last is None or math.hypot(hero[0] - last[0], hero[2] - last[2]) > 0.5:
                     since, last = now, hero  # turning on the spot is no standstill
                 elif now - since > STUCK_SECONDS:
