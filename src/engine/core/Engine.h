@@ -180,6 +180,10 @@ class Engine {
   };
   mutable std::unordered_map<std::type_index, TypeQuery> queries_;
   uint64_t nextSerial_ = 0;
+  uint64_t nextObjectSerial_ = 0;
+  // The objects asked to be destroyed and not yet gone, so that a frame's
+  // end looks at these instead of every object of the scene.
+  std::vector<SceneObject*> destroyQueue_;
   std::vector<Routine::Handle> routines_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   // Per phase, the systems in the order of their slots.
@@ -188,7 +192,6 @@ class Engine {
   PendingScene pendingScene_;
   int activeScene_ = -1;
   bool busy_ = false;  // inside Frame or Clear
-  bool anyDestroying_ = false;
   bool quit_ = false;
 };
 

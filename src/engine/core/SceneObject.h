@@ -100,7 +100,9 @@ class SceneObject final : public Object {
   std::vector<std::unique_ptr<Component>> components_;
   Engine* engine_ = nullptr;
   bool destroying_ = false;
+  bool dying_ = false;  // going in the destruction that runs now
   double destroyAt_ = 0;
+  uint64_t serial_ = 0;  // order of joining the engine's objects
 };
 
 }  // namespace engine
