@@ -122,18 +122,41 @@ void Engine::ForEachLive(const std::vector<Component*>& list, F&& callback) {
 }
 
 void Engine::RunPendingStarts() {
+  const auto startable = [](const Component& c) { return c.IsAlive() && !c.started_ && c.IsActiveAndEnabled(); };
+  const auto blocker = [](const Component& c) -> const SceneObject* {
+    for (const SceneObject* o = c.owner_; o; o = o->parent_)
+      if (!o->activeSelf_) return o;
+    return nullptr;
+  };
+  const auto start = [](Component& c) {
+    c.started_ = true;
+    Guarded(c, "Start", [&] { c.Start(); });
+  };
+  // The waiting were all registered before the fresh ones, so taking them
+  // first keeps creation order. A blocker holds only while no object has
+  // moved, not even in a Start of this loop.
+  const uint64_t blockersOf = std::exchange(waitingParentEpoch_, SceneObject::ParentEpoch());
   bool startedAny = false;
-  for (size_t i = 0; i < pendingStart_.size(); ++i) {
-    Component* c = pendingStart_[i];
-    if (!c->IsAlive() || c->started_ || !c->IsActiveAndEnabled()) continue;
-    c->started_ = true;
-    startedAny = true;
-    Guarded(*c, "Start", [&] { c->Start(); });
+  for (size_t i = 0; i < waiting_.size(); ++i) {
+    Waiting& w = waiting_[i];
+    if (w.blocker && blockersOf == SceneObject::ParentEpoch() && !w.blocker->activeSelf_) continue;
+    if (startable(*w.component)) {
+      start(*w.component);
+      startedAny = true;
+    } else {
+      w.blocker = blocker(*w.component);
+    }
   }
   if (startedAny)
-    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
-                                       [](Component* c) { return c->started_; }),
-                        pendingStart_.end());
+    waiting_.erase(std::remove_if(waiting_.begin(), waiting_.end(), [](const Waiting& w) { return w.component->started_; }),
+                   waiting_.end());
+  // By index: a Start may register more.
+  for (size_t i = 0; i < pendingStart_.size(); ++i) {
+    Component* c = pendingStart_[i];
+    if (startable(*c)) start(*c);
+    else if (c->IsAlive() && !c->started_) waiting_.push_back({c, blocker(*c)});
+  }
+  pendingStart_.clear();
 }
 
 void Engine::RegisterComponent(Component& c) {
@@ -279,6 +302,8 @@ void Engine::RunDestructions(bool everything) {
   };
   for (auto* list : {&components_, &updated_, &fixedUpdated_, &pendingStart_}) dropDead(*list);
   for (auto& list : byType_) dropDead(*list);
+  waiting_.erase(std::remove_if(waiting_.begin(), waiting_.end(), [](const Waiting& w) { return !w.component->IsAlive(); }),
+                 waiting_.end());
   SweepRoutines();
   // Children are deleted by nobody but this list; drop links first so no
   // destructor walks a freed parent.
@@ -368,6 +393,7 @@ void Engine::DestroyAll() {
   updated_.clear();
   fixedUpdated_.clear();
   pendingStart_.clear();
+  waiting_.clear();
   for (auto& list : byType_) list->clear();
 }
 
