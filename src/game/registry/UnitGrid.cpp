@@ -15,7 +15,7 @@ constexpr float kFar = 1e6f;            // beyond this the grid does not reach
 constexpr int64_t kMaxCells = 1 << 18;  // a bound on the grid's memory
 constexpr int64_t kSlack = 16;          // cells added around a unit that grows the grid
 
-constexpr int64_t kMemoCells = 36;      // a memo that needs more cells checked is not worth keeping
+constexpr int64_t kMemoCells = 36;      // a memo that would check more cells holds only while nothing changes
 
 int64_t CellOf(double v) { return static_cast<int64_t>(std::floor(v / kCell)); }
 
@@ -275,11 +275,12 @@ std::optional<UnitGrid::Found> UnitGrid::Nearest(const engine::Vec3& from, float
 
 // A memo holds while the grid is laid out as then, every unit is on it (one
 // kept aside moves unheard), the point and limit are the same, the unit
-// found still exists and none of the cells a unit as near could stand in
-// changed since.
+// found still exists and nothing changed since, or at least none of the
+// cells a unit as near could stand in.
 bool UnitGrid::Holds(const Memo& memo, const engine::Vec3& from, float limit) const {
   if (memo.layout != layout_ || !aside_.empty() || memo.from != from || memo.limit != limit) return false;
-  for (int64_t z = memo.z0; z <= memo.z1; ++z) {
+  if (memo.clock != clock_ && !memo.cellsKnown) return false;
+  for (int64_t z = memo.z0; z <= memo.z1 && memo.clock != clock_; ++z) {
     const uint64_t* row = stamps_.data() + (z - minZ_) * width_ - minX_;
     for (int64_t x = memo.x0; x <= memo.x1; ++x)
       if (row[x] > memo.clock) return false;
@@ -299,8 +300,8 @@ void UnitGrid::Remember(Memo& memo, const engine::Vec3& from, float limit, const
   const double reach = static_cast<double>(best.limit) * (1 + 1e-5) + 1e-3;
   const int64_t x0 = std::max(minX_, CellOf(from.x - reach)), x1 = std::min(minX_ + width_ - 1, CellOf(from.x + reach));
   const int64_t z0 = std::max(minZ_, CellOf(from.z - reach)), z1 = std::min(minZ_ + depth_ - 1, CellOf(from.z + reach));
-  if (std::max<int64_t>(0, x1 - x0 + 1) * std::max<int64_t>(0, z1 - z0 + 1) > kMemoCells) return;
-  memo = Memo{layout_, clock_, from, limit, best.node, best.limit, x0, x1, z0, z1, memo.reused};
+  const bool cellsKnown = std::max<int64_t>(0, x1 - x0 + 1) * std::max<int64_t>(0, z1 - z0 + 1) <= kMemoCells;
+  memo = Memo{layout_, clock_, from, limit, best.node, best.limit, cellsKnown, x0, x1, z0, z1, memo.reused};
 }
 
 // Only the cells between the bounds of those holding units are visited:
@@ -320,7 +321,9 @@ void UnitGrid::SearchRings(const engine::Vec3& from, Best& best) const {
     if (!MayBeNear(static_cast<float>(ex * ex + ez * ez) * (1 - 1e-5f), best)) return;
     for (const Item& item : items) OfferItem(item, from, best);
   };
-  for (int64_t r = 0;; ++r) {
+  // Rings that lie wholly outside the cells in use hold nobody.
+  const int64_t r0 = std::max({int64_t{0}, lowX - cx, cx - maxX, lowZ - cz, cz - maxZ});
+  for (int64_t r = r0;; ++r) {
     if (r > 0) {
       // How near anything beyond the rings searched so far can be, by x or z
       // alone; the slop covers the rounding of a float distance.

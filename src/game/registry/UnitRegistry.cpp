@@ -57,7 +57,7 @@ std::optional<TargetPlayer> UnitRegistry::FindTargetPlayer(const engine::SceneOb
                                                             SearchMemo& memo) const {
   const uint64_t reused = memo.allies.reused;
   auto answer = PlayerSearch(*this, currentCharacter.GetTransform().Position(), &memo);
-  if (witness) witness->Saw(currentCharacter, answer, memo.allies.reused != reused);
+  if (witness_) witness_->Saw(currentCharacter, answer, memo.allies.reused != reused);
   return answer;
 }
 
@@ -65,7 +65,7 @@ std::optional<TargetEnemy> UnitRegistry::FindTargetEnemy(const engine::SceneObje
                                                           SearchMemo& memo) const {
   const uint64_t reused = memo.warriors.reused + memo.monsters.reused;
   auto answer = EnemySearch(*this, currentCharacter.GetTransform().Position(), &memo);
-  if (witness) witness->Saw(currentCharacter, answer, memo.warriors.reused + memo.monsters.reused == reused + 2);
+  if (witness_) witness_->Saw(currentCharacter, answer, memo.warriors.reused + memo.monsters.reused == reused + 2);
   return answer;
 }
 

@@ -42,8 +42,11 @@ class UnitRegistry {
   // whose answer cannot have changed since the last one is not made again.
   std::optional<TargetPlayer> FindTargetPlayer(const engine::SceneObject& currentCharacter, SearchMemo& memo) const;
   std::optional<TargetEnemy> FindTargetEnemy(const engine::SceneObject& currentCharacter, SearchMemo& memo) const;
+  // Null to stop.
+  void SetWitness(SearchWitness* witness) { witness_ = witness; }
 
-  SearchWitness* witness = nullptr;
+ private:
+  SearchWitness* witness_ = nullptr;
 };
 
 }  // namespace hammerhold

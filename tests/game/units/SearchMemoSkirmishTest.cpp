@@ -61,7 +61,7 @@ class WalkingWitness final : public SearchWitness {
 TEST(SearchMemoSkirmish, EveryAnswerIsTheWalksAtEveryStep) {
   Battlefield field;
   WalkingWitness witness(field.canvas);
-  field.canvas.witness = &witness;
+  field.canvas.SetWitness(&witness);
   const char* allies[] = {"elfLightInfantry", "dwarf"};
   const char* foes[] = {"orcInfantry", "cockroach"};
   for (int i = 0; i < 20; ++i) {
@@ -74,7 +74,7 @@ TEST(SearchMemoSkirmish, EveryAnswerIsTheWalksAtEveryStep) {
                      field.canvas.listEnemyWarrior.Count() + field.canvas.listMonsters.Count() > 0;
        ++step)
     field.Step();
-  field.canvas.witness = nullptr;
+  field.canvas.SetWitness(nullptr);
   EXPECT_EQ(witness.wrong, 0) << "of " << witness.answers << " answers";
   EXPECT_GT(witness.rememberedFound, witness.answers / 10) << witness.remembered << " remembered of " << witness.answers;
 }
