@@ -1,10 +1,13 @@
 #include "app/Demo.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "app/Screenshot.h"
 #include "engine/core/Clock.h"
@@ -15,19 +18,28 @@
 
 namespace {
 
-// Seconds after a step begins at which its picture is taken: enough for the
-// camera to settle behind the hero after a door, or for the war to be joined.
+// Seconds after a step begins at which its picture is taken: the camera
+// settled behind the hero after a door, the hero on the way back to the
+// dwarves or through the courtyard, the armies just placed and then joined.
 double ShotDelay(const std::string& step) {
-  if (step == "war") return 20;
-  if (step == "battlefield") return 1;
+  if (step == "tunnel-give" || step == "gate") return 12;
+  if (step == "war") return 6;
+  if (step == "battlefield") return 0.5;
   return 1.5;
 }
 
-bool Pictured(const std::string& step) {
-  for (const char* s : {"menu", "intro", "tunnel-hammer", "tunnel-give", "forest-hammer", "hall-hammer", "gate",
-                        "battlefield", "war"})
-    if (step == s) return true;
-  return false;
+// The pictures' names by step: the loading screen, each room, the
+// battlefield before and during the war.
+const char* Picture(const std::string& step) {
+  static const std::pair<const char*, const char*> pictures[] = {
+      {"menu", "loading"},          {"intro", "intro"},
+      {"tunnel-hammer", "tunnel"},  {"tunnel-give", "tunnel-back"},
+      {"forest-hammer", "forest"},  {"hall-hammer", "hall"},
+      {"gate", "courtyard"},        {"battlefield", "battlefield"},
+      {"war", "war"}};
+  for (const auto& [s, name] : pictures)
+    if (step == s) return name;
+  return nullptr;
 }
 
 }  // namespace
@@ -35,13 +47,13 @@ bool Pictured(const std::string& step) {
 int RunDemo(engine::Engine& game, bool headless, const DemoOptions& options) {
   hammerhold::DemoPilot pilot(game, std::cout);
   const bool shooting = !options.shots.empty();
-  std::optional<std::pair<std::string, double>> pendingShot;  // step, when
+  std::vector<std::pair<std::string, double>> pendingShots;  // picture, when
   if (shooting) {
     std::filesystem::create_directories(options.shots);
     AttachOffscreen(game, 1280, 720);
     game.System<engine::RenderSystem>().SetDrawing(false);
     pilot.onStep = [&](const std::string& step) {
-      if (Pictured(step)) pendingShot = {{step, game.time.Elapsed() + ShotDelay(step)}};
+      if (const char* picture = Picture(step)) pendingShots.push_back({picture, game.time.Elapsed() + ShotDelay(step)});
     };
   } else if (!headless) {
     engine::AttachDesktop(game, {});
@@ -63,9 +75,11 @@ int RunDemo(engine::Engine& game, bool headless, const DemoOptions& options) {
       if (shooting) shoot(*code == 0 ? "victory" : "defeat");
       return *code;
     }
-    if (pendingShot && game.time.Elapsed() >= pendingShot->second) {
-      shoot(pendingShot->first);
-      pendingShot.reset();
+    auto due = std::find_if(pendingShots.begin(), pendingShots.end(),
+                            [&](const auto& shot) { return game.time.Elapsed() >= shot.second; });
+    if (due != pendingShots.end()) {
+      shoot(due->first);
+      pendingShots.erase(due);
       continue;  // the picture's frame was a frame of play
     }
     game.Frame(realPace ? clock.NextFrame() : engine::SimulatedClock::kFrameTime);

@@ -114,6 +114,8 @@ void ScenarioRunner::Execute(const ScenarioCommand& c) {
     Frames(1);
   } else if (c.verb == "goto") {
     GoTo(c);
+  } else if (c.verb == "fight") {
+    Fight(c);
   } else if (c.verb == "shot") {
     if (takeShot_) {
       takeShot_(c.args[0]);
@@ -155,6 +157,21 @@ void ScenarioRunner::GoTo(const ScenarioCommand& c) {
   out_ << "line " << c.line << ": goto " << c.args[0] << ": " << (ok ? "arrived" : "FAIL") << " after "
        << std::lround(engine_.time.Elapsed() - start) << " s at (" << std::lround(at.x) << ", " << std::lround(at.z)
        << ")\n";
+}
+
+// Lets the time pass while the hero stands and fights whatever monster or
+// orc comes near, through the same controls as a person.
+void ScenarioRunner::Fight(const ScenarioCommand& c) {
+  constexpr float kRange = 22;
+  Autopilot pilot(engine_);
+  if (!pilot.Hero()) throw ScenarioError(c.line, "there is no hero to fight with");
+  const int frames = static_cast<int>(std::lround(c.Number(0) / engine::SimulatedClock::kFrameTime));
+  for (int i = 0; i < frames; ++i) {
+    pilot.Fight(kRange);
+    Frames(1);
+  }
+  pilot.Release();
+  Frames(1);
 }
 
 int RunScenarioFile(engine::Engine& engine, const std::string& file, std::ostream& out,

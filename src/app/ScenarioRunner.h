@@ -26,6 +26,7 @@ class ScenarioRunner {
   bool Expect(const ScenarioCommand& c, std::string& seen);
   void Frames(int count);
   void GoTo(const ScenarioCommand& c);
+  void Fight(const ScenarioCommand& c);
   void CheckErrors();
   engine::SceneObject& Named(const std::string& name, int line) const;
   engine::Vec2 PointIn(const ScenarioCommand& c);

@@ -78,6 +78,7 @@ const std::map<std::string, Shape>& Shapes() {
       {"key", {2, 2, {}}},
       {"shot", {1, 1, {}}},
       {"goto", {1, 2, {{1, 0, 1000, false, "a distance"}}}},
+      {"fight", {1, 1, {{0, 0, kMaxWait, false, "seconds"}}}},
   };
   return shapes;
 }

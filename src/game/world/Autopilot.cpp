@@ -27,6 +27,7 @@ constexpr float kShotInterval = 0.8f;    // about the bow clip's length
 constexpr double kStuckAfter = 1.5;      // seconds without making half a unit of way
 constexpr double kSidestepFor = 0.8;
 constexpr int kTapFinger = 13;
+constexpr float kJump = 4;               // farther than a frame's walk
 
 float FlatDistance(engine::Vec3 a, engine::Vec3 b) { return glm::length(engine::Vec2(a.x - b.x, a.z - b.z)); }
 
@@ -93,6 +94,8 @@ void Autopilot::Release() {
 }
 
 void Autopilot::GoTo(const engine::SceneObject& target, float within) {
+  // Told again each frame: the path and the stuck watch carry on.
+  if (target_.Get() == &target && within_ == within) return;
   target_ = const_cast<engine::SceneObject*>(&target);
   within_ = within;
   path_.clear();
@@ -144,6 +147,9 @@ Autopilot::EProgress Autopilot::Steer() {
     Lift(turn_);
     return EProgress::Arrived;
   }
+  // A door or an answer moved the hero: the old path starts elsewhere.
+  if (FlatDistance(at, lastAt_) > kJump) path_.clear();
+  lastAt_ = at;
   if (path_.empty()) path_ = FindPath(engine_, at, target->GetTransform().Position());
   path_.back() = target->GetTransform().Position();  // the target may move
   // Skip waypoints reached, and the first one when the second is nearer (already past it).

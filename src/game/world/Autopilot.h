@@ -64,6 +64,7 @@ class Autopilot {
   engine::Ref<engine::SceneObject> target_;
   float within_ = 1.5f;
   std::vector<engine::Vec3> path_;
+  engine::Vec3 lastAt_{0, 0, 0};
   float swingCooldown_ = 0;
   // Stuck detection: where the hero was when last seen making way.
   engine::Vec3 progressAt_{0, 0, 0};

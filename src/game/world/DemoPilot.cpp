@@ -20,10 +20,22 @@ namespace {
 constexpr float kFightRange = 22;  // what comes closer than this is fought on the way
 constexpr size_t kMessageShown = 70;
 constexpr double kWarReportEvery = 10;
+constexpr float kBesideRecruit = 1.2f;     // bodies touch a little farther off
+constexpr double kWaitForGive = 1.0;
+constexpr float kClearOfRecruits = 5.5f;  // outside every recruit's talk volume
 
 engine::SceneObject* Shown(const engine::Engine& engine, const char* name) {
   engine::SceneObject* o = engine.Find(name);
   return o && o->ActiveInHierarchy() ? o : nullptr;
+}
+
+// The start of a long message, cut between two letters (a Turkish letter is
+// more than one byte).
+std::string Shortened(const std::string& text) {
+  if (text.size() <= kMessageShown) return text;
+  size_t end = kMessageShown;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end) + "...";
 }
 
 }  // namespace
@@ -62,23 +74,50 @@ void DemoPilot::Mission(const std::string& name, const std::string& room, const 
                       GoToNamed(hammer.c_str(), 0.3f, true);
                       return false;
                     }});
-  steps_.push_back({name + "-give", "bring it to " + cube, [this, cube] {
-                      if (TapWhenShown("btGive")) return true;
-                      if (pilot_.Fight(kFightRange)) return false;
-                      // The recruits may have gone after a monster: walk up to the nearest.
-                      if (engine::SceneObject* recruit = NearestRecruit(cube)) {
-                        pilot_.GoTo(*recruit, 0.3f);
-                        pilot_.Steer();
-                      } else {
-                        GoToNamed(cube.c_str(), 0.3f, false);
-                      }
-                      return false;
-                    }});
+  steps_.push_back({name + "-give", "bring it to " + cube,
+                    [this, cube, doorBack] { return Give(cube, doorBack + "Arrival"); }});
   steps_.push_back({name + "-done", "they will join the war", [this] { return TapWhenShown("btOK"); }});
   steps_.push_back({name + "-back", "back through " + doorBack, [this, doorBack] {
                       GoToNamed(doorBack.c_str(), 0.5f, true);
                       return InRoom("RoomMain");
                     }});
+}
+
+// Walks up to the nearest recruit (they may have gone after a monster) until
+// Give shows. Their talk volumes overlap, and leaving one of them hides Give
+// although the hero still stands in another; a hero beside them without the
+// button steps back out of them all and comes again, as a person would.
+bool DemoPilot::Give(const std::string& cube, const std::string& backOff) {
+  if (TapWhenShown("btGive")) return true;
+  if (pilot_.Fight(kFightRange)) return false;
+  float distance = 0;
+  engine::SceneObject* recruit = NearestRecruit(cube, &distance);
+  const double now = engine_.time.Elapsed();
+  if (backingOff_) {
+    engine::SceneObject* point = engine_.Find(backOff);
+    bool out = !recruit || !point || distance > kClearOfRecruits;
+    if (!out) {
+      pilot_.GoTo(*point, 0.5f);
+      out = pilot_.Steer() == Autopilot::EProgress::Arrived;
+    }
+    if (out) {
+      backingOff_ = false;
+      besideSince_ = now;
+    }
+    return false;
+  }
+  if (!recruit) {
+    GoToNamed(cube.c_str(), 0.3f, false);
+    return false;
+  }
+  pilot_.GoTo(*recruit, kBesideRecruit);
+  if (pilot_.Steer() != Autopilot::EProgress::Arrived) {
+    besideSince_ = now;
+  } else if (now - besideSince_ > kWaitForGive) {
+    Say("no Give button beside the recruits: a step back, and again");
+    backingOff_ = true;
+  }
+  return false;
 }
 
 bool DemoPilot::TapWhenShown(const char* name) {
@@ -98,7 +137,7 @@ bool DemoPilot::GoToNamed(const char* name, float within, bool fight) {
   return pilot_.Steer() == Autopilot::EProgress::Arrived;
 }
 
-engine::SceneObject* DemoPilot::NearestRecruit(const std::string& cubeName) const {
+engine::SceneObject* DemoPilot::NearestRecruit(const std::string& cubeName, float* distance) const {
   engine::SceneObject* cubeObject = engine_.Find(cubeName);
   MissionCube* cube = cubeObject ? cubeObject->GetComponent<MissionCube>() : nullptr;
   Player* hero = pilot_.Hero();
@@ -110,6 +149,7 @@ engine::SceneObject* DemoPilot::NearestRecruit(const std::string& cubeName) cons
     const float d = glm::length(recruit->GetTransform().Position() - hero->GetTransform().Position());
     if (d < best) best = d, nearest = &recruit->GameObject();
   }
+  if (distance) *distance = best;
   return nearest;
 }
 
@@ -134,8 +174,7 @@ void DemoPilot::Watch() {
   PnlGameMsgManager* panel = ui->pnlGameMsgManager.Get();
   std::string message;
   if (panel && panel->GameObject().ActiveInHierarchy() && panel->lblGameMessage) message = panel->lblGameMessage->text;
-  if (message != lastMessage_ && !message.empty())
-    Say("message: \"" + message.substr(0, kMessageShown) + (message.size() > kMessageShown ? "...\"" : "\""));
+  if (message != lastMessage_ && !message.empty()) Say("message: \"" + Shortened(message) + "\"");
   lastMessage_ = message;
   if (ui->IsStartWar() && !sawWar_)
     Say("the war has begun: " + std::to_string(ui->listBasePlayer.Entries().size()) + " on our side, " +

@@ -41,10 +41,11 @@ class DemoPilot {
   };
   void Mission(const std::string& name, const std::string& room, const std::string& door,
                const std::string& hammer, const std::string& cube, const std::string& doorBack);
+  bool Give(const std::string& cube, const std::string& backOff);
   bool TapWhenShown(const char* name);
   bool GoToNamed(const char* name, float within, bool fight);
   bool InRoom(const std::string& room) const;
-  engine::SceneObject* NearestRecruit(const std::string& cubeName) const;
+  engine::SceneObject* NearestRecruit(const std::string& cubeName, float* distance = nullptr) const;
   void Watch();
   void Say(const std::string& text);
 
@@ -57,6 +58,8 @@ class DemoPilot {
   std::string lastRoom_, lastMessage_;
   bool sawWar_ = false;
   double nextWarReport_ = 0;
+  bool backingOff_ = false;
+  double besideSince_ = 0;
 };
 
 }  // namespace hammerhold

@@ -1,6 +1,6 @@
 // Screenshots of play through the real renderer at 1280x720: the courtyard
-// with the HUD, a pressed button, a fight in the sun's shadows and a flash
-// of lightning. HH_SCREENSHOT_DIR keeps them (the README says how).
+// with the HUD, a pressed button, a fight in the sun's shadows, a flash of
+// lightning and the dwarves' tunnel. HH_SCREENSHOT_DIR keeps them (the README says how).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -28,17 +28,24 @@ constexpr double kFrame = 1.0 / 60.0;
 
 class Look : public testing::Test {
  protected:
+  // The saved game's room, and where the hero stands in it.
+  virtual const char* Room() const { return "RoomMain"; }
+  virtual const char* HeroAt() const { return R"("x": 2, "y": 1.1, "z": -12)"; }
+
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     engine::SetSystemLanguage(engine::SystemLanguage::English);
     engine::EngineSettings settings;
-    settings.dataFolder = std::filesystem::temp_directory_path() / "hammerhold-look-test";
+    // A folder per test: ctest runs this file's tests at once, and each clears its own folder.
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    settings.dataFolder = std::filesystem::temp_directory_path() /
+                          (std::string("hammerhold-look-") + test->test_suite_name() + "-" + test->name());
     std::filesystem::remove_all(settings.dataFolder);
     std::filesystem::create_directories(settings.dataFolder);
     // A game in the courtyard, so Load puts the hero there with the HUD.
     SaveFiles(settings.dataFolder)
-        .Save(std::get<GameData>(SaveFromJson(R"({"$type": "GameData", "dicSlot": {"Slot1": {"roomName": "RoomMain",
-          "playerData": {"x": 2, "y": 1.1, "z": -12, "rx": 0, "ry": 0, "rz": 0, "rw": 1, "unitType": 0,
+        .Save(std::get<GameData>(SaveFromJson(R"({"$type": "GameData", "dicSlot": {"Slot1": {"roomName": ")" +
+          std::string(Room()) + R"(", "playerData": {)" + HeroAt() + R"(, "rx": 0, "ry": 0, "rz": 0, "rw": 1, "unitType": 0,
                          "orginalType": 1, "gameType": 0, "energy": 70, "cubeMissionName": null},
           "dicRoomData": {}, "dicMissionCubeData": {}}}})")));
     game = std::make_unique<engine::Engine>(settings);
@@ -138,6 +145,30 @@ TEST_F(Look, CourtyardHudFightAndLightning) {
   for (int y = 0; y < flash.height / 2; ++y)
     for (int x = 0; x < flash.width; ++x) white += Brightness(flash.At(x, y)) > 720;
   EXPECT_GT(white, 150) << "the bolt shows in the sky";
+}
+
+// Down the dwarves' tunnel from its cave: rock walls in torchlight.
+class LookInTunnel : public Look {
+ protected:
+  const char* Room() const override { return "RoomTunnel"; }
+  const char* HeroAt() const override { return R"("x": -400, "y": 1.1, "z": 29)"; }
+};
+
+TEST_F(LookInTunnel, TorchlitPassage) {
+  Wait(3.5);
+  Click("btLoad");
+  Click("btSloat1");
+  ASSERT_TRUE(game->Find("RoomTunnel")->ActiveInHierarchy());
+  Wait(1.0);
+  const engine::Bitmap tunnel = Shot("tunnel.png");
+  int torchlight = 0;
+  for (int y = 0; y < tunnel.height / 2; ++y)  // the upper half of the picture
+    for (int x = 0; x < tunnel.width; ++x) {
+      const uint8_t* p = tunnel.At(x, y);
+      torchlight += p[0] > 200 && p[1] > 110 && p[2] < 140;
+    }
+  EXPECT_GT(torchlight, 1500) << "the torches glow along the walls";
+  EXPECT_GT(MeanBrightness(tunnel), 45) << "the rock is seen, not a black picture";
 }
 
 }  // namespace
