@@ -275,33 +275,37 @@ std::optional<UnitGrid::Found> UnitGrid::Nearest(const engine::Vec3& from, float
 
 // A memo holds while the grid is laid out as then, every unit is on it (one
 // kept aside moves unheard), the point and limit are the same, the unit
-// found still exists and nothing changed since, or at least none of the
-// cells a unit as near could stand in.
+// found still exists, and nothing changed since or at least none of the cells
+// a unit as near could stand in. Those stand within the answer's distance
+// (the limit when nothing was found) in the ground plane, as height only adds
+// to a distance; the slack covers the rounding of float distances.
 bool UnitGrid::Holds(const Memo& memo, const engine::Vec3& from, float limit) const {
-  if (memo.layout != layout_ || !aside_.empty() || memo.from != from || memo.limit != limit) return false;
-  if (memo.clock != clock_ && !memo.cellsKnown) return false;
-  for (int64_t z = memo.z0; z <= memo.z1 && memo.clock != clock_; ++z) {
+  if (memo.layout != layout_ || memo.from != from || memo.limit != limit || !aside_.empty()) return false;
+  // Unchanged cells keep the node found listed (so not freed); it may have been destroyed.
+  if (memo.clock == clock_) return !memo.node || memo.node->unit.Get();
+  if (!std::isfinite(from.x) || !std::isfinite(from.z) || std::fabs(from.x) > kFar || std::fabs(from.z) > kFar)
+    return false;
+  const double reach = static_cast<double>(memo.node ? memo.distance : limit) * (1 + 1e-5) + 1e-3;
+  const int64_t x0 = std::max(minX_, CellOf(from.x - reach)), x1 = std::min(minX_ + width_ - 1, CellOf(from.x + reach));
+  const int64_t z0 = std::max(minZ_, CellOf(from.z - reach)), z1 = std::min(minZ_ + depth_ - 1, CellOf(from.z + reach));
+  if (std::max<int64_t>(0, x1 - x0 + 1) * std::max<int64_t>(0, z1 - z0 + 1) > kMemoCells) return false;
+  for (int64_t z = z0; z <= z1; ++z) {
     const uint64_t* row = stamps_.data() + (z - minZ_) * width_ - minX_;
-    for (int64_t x = memo.x0; x <= memo.x1; ++x)
+    for (int64_t x = x0; x <= x1; ++x)
       if (row[x] > memo.clock) return false;
   }
-  // Unchanged cells keep the node found listed; it may have been destroyed.
   return !memo.node || memo.node->unit.Get();
 }
 
-// Any unit that could tie with or beat the answer stands within its distance
-// (the limit when nothing was found) in the ground plane, as height only adds
-// to a distance; the slack covers the rounding of float distances.
+// Not while a unit is kept aside: it may be the one found, and it leaves no
+// trace in the cells when it goes.
 void UnitGrid::Remember(Memo& memo, const engine::Vec3& from, float limit, const Best& best) const {
-  memo.layout = 0;
-  const bool finite = std::isfinite(from.x) && std::isfinite(from.y) && std::isfinite(from.z);
-  if (!aside_.empty() || !finite || !(limit > 0) || !std::isfinite(limit) || width_ == 0) return;
-  if (std::fabs(from.x) > kFar || std::fabs(from.z) > kFar) return;
-  const double reach = static_cast<double>(best.limit) * (1 + 1e-5) + 1e-3;
-  const int64_t x0 = std::max(minX_, CellOf(from.x - reach)), x1 = std::min(minX_ + width_ - 1, CellOf(from.x + reach));
-  const int64_t z0 = std::max(minZ_, CellOf(from.z - reach)), z1 = std::min(minZ_ + depth_ - 1, CellOf(from.z + reach));
-  const bool cellsKnown = std::max<int64_t>(0, x1 - x0 + 1) * std::max<int64_t>(0, z1 - z0 + 1) <= kMemoCells;
-  memo = Memo{layout_, clock_, from, limit, best.node, best.limit, cellsKnown, x0, x1, z0, z1, memo.reused};
+  memo.layout = aside_.empty() ? layout_ : 0;
+  memo.clock = clock_;
+  memo.from = from;
+  memo.limit = limit;
+  memo.node = best.node;
+  memo.distance = best.limit;
 }
 
 // Only the cells between the bounds of those holding units are visited:

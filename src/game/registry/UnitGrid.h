@@ -56,9 +56,7 @@ class UnitGrid {
     float limit = 0;
     const Node* node = nullptr;  // the unit found, or none
     float distance = 0;
-    bool cellsKnown = false;                   // else it holds only while the grid's clock stands still
-    int64_t x0 = 0, x1 = -1, z0 = 0, z1 = -1;  // the cells a unit as near could stand in, inclusive
-    uint64_t reused = 0;                       // answers given from it
+    uint64_t reused = 0;  // answers given from it
   };
 
   // The live unit nearest to `from` at a distance strictly below `limit`,
