@@ -1,15 +1,17 @@
 // Cost of one physics step of a pitched battle: half soldiers, half orcs, in
-// two blocks as wide as deep facing each other, measured once the fronts are
-// engaged. Every size keeps the same spacing and shape, so the same density
-// and contact; every measurement builds a fresh field; the sizes take turns
-// over several rounds and each reports its median. Time is this thread's
-// processor time, so other work on the machine does not count.
+// two lines facing each other, measured once the fronts are engaged. Every
+// size keeps the same spacing and the same depth of ranks, and grows in
+// width only, so the same density, the same share of units at the front and
+// within reach of the enemy (blocks as wide as deep would put ever fewer in
+// contact as they grow); every measurement builds a fresh field; the sizes
+// take turns over several rounds and each reports its median. Time is this
+// thread's processor time, so other work on the machine does not count.
 //
 //   bench_battle [--sizes 200,1000,2000,4000] [--rounds 3] [--steps 50]
+//   bench_battle --sizes 250,500,1000,2000,4000,8000   (the cost curve)
 #include <time.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -24,6 +26,7 @@ namespace hammerhold {
 namespace {
 
 constexpr float kSpacing = 2.2f;
+constexpr int kRanks = 10;          // the depth of each side's line
 constexpr int kEngageFrames = 100;  // start, close in and engage
 
 double ThreadSeconds() {
@@ -34,7 +37,7 @@ double ThreadSeconds() {
 
 void Deploy(Battlefield& field, int combatants) {
   const int perSide = combatants / 2;
-  const int perRow = static_cast<int>(std::ceil(std::sqrt(perSide)));
+  const int perRow = (perSide + kRanks - 1) / kRanks;
   for (int i = 0; i < perSide; ++i) {
     const float x = (i % perRow) * kSpacing - perRow * kSpacing / 2, row = (i / perRow) * kSpacing;
     field.Spawn("orcInfantry", x, 6 + row, 180);

@@ -1,7 +1,10 @@
 // One door passage with a large slot (20 rooms of 100 units each): the whole
-// passage (record and destroy the room left, create the next room's units,
-// write the save) against the save write alone, timed interleaved on the
-// main scene with the game's own prefabs.
+// passage against the save write alone, timed interleaved on the main scene
+// with the game's own templates. The passage is what the frames of the walk
+// cost beyond ordinary frames in the same crowd: the hero's step into the
+// door (record the room left, clone the next room's units, write the save),
+// the end-of-frame destruction of the units left, the new units' Starts and
+// their first physics step.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -19,6 +22,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kUnits = 100;
 constexpr int kRooms = 20;
 constexpr int kRounds = 21;
+constexpr int kFramesTimed = 2;  // the passage's frame and the next, against two ordinary ones
 
 // A room's worth of the kinds the factory makes, spread over its floor.
 RoomData Crowd(float x0) {
@@ -64,23 +68,30 @@ int main() {
   for (const UnitData& u : *here.listUnitData) canvas.CreateUnitData(u);
   castle.Step();
 
-  std::vector<double> walks, saves;
+  std::vector<double> walks, saves, plains;
   Door* doors[] = {castle.bToC, castle.cToB};
+  bool passed = true;
   for (int round = 0; round < kRounds; ++round) {
+    castle.Step(2);  // settled after the last passage
     const auto a = Clock::now();
-    canvas.OpenDoor(*doors[round % 2]);
+    castle.Step(kFramesTimed);
     const auto b = Clock::now();
-    castle.Step();  // the units left go at the end of the frame, the new ones start
+    Door& door = *doors[round % 2];
+    canvas.player->GetTransform().SetPosition(door.GetTransform().Position());
+    castle.Step(kFramesTimed);  // the hero passes in the first one's physics step
     const auto c = Clock::now();
     canvas.saveFiles->Save(*canvas.gameData);
     const auto d = Clock::now();
-    walks.push_back(Micros(b - a));
+    passed = passed && canvas.activeRoom.Get() == door.nextRoom.Get();
+    plains.push_back(Micros(b - a));
+    walks.push_back(Micros(c - b) - Micros(b - a));
     saves.push_back(Micros(d - c));
   }
   const int units = static_cast<int>(canvas.listBasePlayer.Count() + canvas.listMonsters.Count()) - 1;
   std::printf("room: %d units, slot: %d rooms, save: %ju bytes\n", units, slot.dicRoomData->Count(),
               static_cast<uintmax_t>(std::filesystem::file_size(dir / "edxy.dat")));
-  std::printf("door walk: %.0f us, save write: %.0f us (medians of %d, interleaved)\n", Median(walks), Median(saves), kRounds);
+  std::printf("door walk: %.0f us beyond %d ordinary frames of %.0f us, save write: %.0f us (medians of %d, interleaved)\n",
+              Median(walks), kFramesTimed, Median(plains), Median(saves), kRounds);
   std::printf("ratio: door_walk_vs_save_write %.3f\n", Median(walks) / Median(saves));
-  return units == kUnits ? 0 : 1;
+  return passed && units == kUnits ? 0 : 1;
 }

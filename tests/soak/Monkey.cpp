@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <string_view>
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 // The sanitizers' allocator interface; GCC ships the runtime but not this header.
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
@@ -23,7 +24,9 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/hero/Player.h"
 #include "game/units/EnemyWarrior.h"
 #include "game/units/IPlayer.h"
+#include "game/ui/PnlGameMsgManager.h"
 #include "game/units/Monster.h"
+#include "game/world/Autopilot.h"
 #include "game/world/Door.h"
 #include "game/world/Gate.h"
 #include "game/world/MissionCube.h"
@@ -50,6 +53,7 @@ namespace {
 
 constexpr double kFrame = engine::SimulatedClock::kFrameTime;
 constexpr double kMinute = 60;
+constexpr float kFightRange = 6;  // what comes this near on a walk is fought first
 
 // Bytes the program holds allocated now; the sanitizers' own count where one
 // runs, as its quarantine keeps freed memory resident.
@@ -181,23 +185,56 @@ void Monkey::Drag(engine::Vec2 from, int moves) {
   Frames(1);
 }
 
-// A random walk seldom finds a door, the gate, a hammer or a recruit: the hero
-// is put there, as a walk would end, while the controls are shown.
+// A random walk seldom finds a door, the gate, a hammer or a recruit: the
+// autopilot walks there through the controls, fighting what comes near, until
+// it arrives, the hero falls, a question or the menu comes up, or a minute
+// has gone. An open question covers the screen's middle: it is answered first.
 void Monkey::GoSomewhere() {
   Player* hero = canvas_->player.Get();
-  if (!hero || !hero->GameObject().ActiveInHierarchy() || hero->energy <= 0 || !Shown("pnlJoystick")) return;
-  std::vector<engine::Vec3> places;
-  for (Door* d : engine_->FindComponents<Door>()) places.push_back(d->GetTransform().Position());
-  for (Gate* g : engine_->FindComponents<Gate>()) places.push_back(g->GetTransform().Position());
-  for (MissionObject* m : engine_->FindComponents<MissionObject>()) places.push_back(m->GetTransform().Position());
+  auto asking = [&] { return canvas_->pnlGameMsgManager->GameObject().ActiveInHierarchy(); };
+  if (!hero || !hero->GameObject().ActiveInHierarchy() || hero->energy <= 0 || !Playing() || asking()) return;
+  struct Place {
+    engine::SceneObject* object;
+    float within;
+  };
+  // By kind first, so that the many recruits do not crowd out the doors.
+  std::vector<std::vector<Place>> kinds(4);
+  for (Door* d : engine_->FindComponents<Door>()) kinds[0].push_back({&d->GameObject(), 0.5f});
+  for (Gate* g : engine_->FindComponents<Gate>()) kinds[1].push_back({&g->GameObject(), 0.5f});
+  for (MissionObject* m : engine_->FindComponents<MissionObject>()) kinds[2].push_back({&m->GameObject(), 0.3f});
   for (MissionCube* c : engine_->FindComponents<MissionCube>())
     for (const auto& recruit : c->listIPlayer)
-      if (recruit) places.push_back(recruit->GetTransform().Position() + engine::Vec3(0.5f, 0, 0));
-  if (places.empty()) return;
+      if (recruit) kinds[3].push_back({&recruit->GameObject(), 1.5f});
+  std::erase_if(kinds, [](const std::vector<Place>& k) { return k.empty(); });
+  if (kinds.empty()) return;
+  const std::vector<Place>& places = kinds[size_t(Random(int(kinds.size())))];
+  const Place& place = places[size_t(Random(int(places.size())))];
+  const std::string name = place.object->Name();
   const Room* before = canvas_->activeRoom.Get();
   ++figures_.goTos;
-  hero->GetTransform().SetPosition(places[size_t(Random(int(places.size())))]);
-  Frames(3);
+  Autopilot pilot(*engine_);
+  pilot.GoTo(*place.object, place.within);
+  const char* end = "gave up";
+  for (const double giveUp = time_ + 60; time_ < giveUp && faults_.empty(); Frames(1)) {
+    if (!Playing()) {
+      end = "controls gone";
+      break;
+    }
+    if (asking()) {  // the gate's question: there
+      end = "arrived";
+      break;
+    }
+    if (pilot.Fight(kFightRange)) continue;
+    const Autopilot::EProgress progress = pilot.Steer();
+    if (progress != Autopilot::EProgress::Walking) {
+      end = progress == Autopilot::EProgress::Arrived ? "arrived" : "hero lost";
+      break;
+    }
+  }
+  pilot.Release();
+  Frames(1);
+  if (end == std::string_view("arrived")) ++figures_.arrivals;
+  if (std::getenv("HH_MONKEY_TRACE")) std::cerr << time_ << " walk to " << name << ": " << end << "\n";
   if (canvas_->activeRoom.Get() != before) ++figures_.doorWalks;
 }
 
@@ -314,7 +351,9 @@ void Monkey::CheckFiles() {
   log_.Clear();
 }
 
-// Units come and go; after the first minute the scene and the live heap hold still.
+// Units come and go; between wars, after their first minute, the scene and the
+// live heap hold still. A war brings both armies, and each yes at the gate
+// brings them again, until a slot is chosen.
 void Monkey::CheckBounds() {
   const size_t objects = engine_->AllObjects().size();
   const int64_t heap = LiveHeapBytes();
@@ -322,15 +361,22 @@ void Monkey::CheckBounds() {
   for (const int minute : {1, 10, 60})
     if (time_ <= minute * kMinute)
       figures_.rssPeakKbUpToMinute[minute] = std::max(figures_.rssPeakKbUpToMinute[minute], rss);
-  if (time_ < kMinute) {
+  if (time_ < kMinute) figures_.rssAtMinuteKb = std::max(figures_.rssAtMinuteKb, rss);
+  else figures_.rssPeakKb = std::max(figures_.rssPeakKb, rss);
+  const double since = time_ - lastBoundsCheck_;
+  lastBoundsCheck_ = time_;
+  if (canvas_->isStartWar) {
+    figures_.objectsInWarPeak = std::max(figures_.objectsInWarPeak, objects);
+    return;
+  }
+  restTime_ += since;
+  if (restTime_ < kMinute) {
     figures_.objectsAtMinute = std::max(figures_.objectsAtMinute, objects);
     figures_.heapAtMinute = std::max(figures_.heapAtMinute, heap);
-    figures_.rssAtMinuteKb = std::max(figures_.rssAtMinuteKb, rss);
     return;
   }
   figures_.objectsPeak = std::max(figures_.objectsPeak, objects);
   figures_.heapPeak = std::max(figures_.heapPeak, heap);
-  figures_.rssPeakKb = std::max(figures_.rssPeakKb, rss);
   if (objects > 2 * figures_.objectsAtMinute + 200)
     Fault("the scene grew to " + std::to_string(objects) + " objects from " + std::to_string(figures_.objectsAtMinute));
   if (heap > 2 * figures_.heapAtMinute + (32 << 20))
@@ -354,6 +400,11 @@ engine::SceneObject* Monkey::Shown(const std::string& name) const {
       o->GetComponent<engine::RectTransform>()->ScreenRect())
     return o;
   return nullptr;
+}
+
+// The controls are shown and the game is not paused under the menu.
+bool Monkey::Playing() const {
+  return Shown("pnlJoystick") && !canvas_->pnlMain->ActiveInHierarchy() && engine_->time.TimeScale() > 0;
 }
 
 engine::Rect Monkey::Screen() const {

@@ -25,17 +25,20 @@ class FailingSink;
 struct MonkeyFigures {
   int64_t actions = 0;
   int64_t presses = 0;
-  int64_t goTos = 0;       // the hero put at a door, the gate, a hammer or a recruit
+  int64_t goTos = 0;       // walks by the autopilot to a door, the gate, a hammer or a recruit
+  int64_t arrivals = 0;    // those that got there
   int64_t doorWalks = 0;   // room changes
   int64_t wars = 0;
   int64_t saveFaults = 0;
   int64_t savesSeen = 0;  // changes of edxy.dat seen between actions
   std::set<std::string> roomsVisited;
   std::set<std::string> buttonsPressed;
-  size_t objectsAtMinute = 0, objectsPeak = 0;
-  // Live heap bytes and resident memory: the most in the first minute, the most after it,
-  // and the most up to 1, 10 and 60 minutes of game time.
+  // Scene objects and live heap bytes between wars: the most in the first
+  // minute of such play, the most after it; and the most objects in a war.
+  size_t objectsAtMinute = 0, objectsPeak = 0, objectsInWarPeak = 0;
   int64_t heapAtMinute = 0, heapPeak = 0;
+  // Resident memory: the most in the first minute, the most after it, and
+  // the most up to 1, 10 and 60 minutes of game time.
   int64_t rssAtMinuteKb = 0, rssPeakKb = 0;
   std::map<int, int64_t> rssPeakKbUpToMinute;
 };
@@ -74,6 +77,7 @@ class Monkey {
 
   std::vector<engine::SceneObject*> ShownButtons() const;
   engine::SceneObject* Shown(const std::string& name) const;
+  bool Playing() const;
   engine::Rect Screen() const;
   engine::Vec2 RandomPoint(const engine::Rect& r);
   int Random(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
@@ -90,6 +94,8 @@ class Monkey {
   bool faultWasOn_ = false;
   bool warOn_ = false;
   double time_ = 0;
+  double restTime_ = 0;  // game time played between wars
+  double lastBoundsCheck_ = 0;
 
   std::vector<uint8_t> lastSave_;  // edxy.dat as last read whole
   std::set<std::string> slotsSeen_;

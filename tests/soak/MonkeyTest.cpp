@@ -48,11 +48,12 @@ TEST(Monkey, PlaysTheMainSceneWithNothingLost) {
   for (const auto& r : f.roomsVisited) rooms += " " + r;
   for (const auto& b : f.buttonsPressed) buttons += " " + b;
   std::cout << seconds << " s of game time: " << f.actions << " actions, " << f.presses << " presses, " << f.goTos
-            << " go-tos, " << f.doorWalks << " room changes, " << f.wars << " wars, " << f.saveFaults
+            << " go-tos (" << f.arrivals << " arrived), " << f.doorWalks << " room changes, " << f.wars << " wars, " << f.saveFaults
             << " save faults, " << f.savesSeen << " saves seen\n  rooms:" << rooms << "\n  buttons:" << buttons
-            << "\n  objects " << f.objectsAtMinute << " in the first minute, " << f.objectsPeak << " at most after"
-            << "\n  live heap " << (f.heapAtMinute >> 20) << " MiB in the first minute, " << (f.heapPeak >> 20)
-            << " MiB at most after\n  resident at most";
+            << "\n  between wars: objects " << f.objectsAtMinute << " in the first minute, " << f.objectsPeak
+            << " at most after; live heap " << (f.heapAtMinute >> 20) << " MiB in the first minute, "
+            << (f.heapPeak >> 20) << " MiB at most after\n  objects in a war at most " << f.objectsInWarPeak
+            << "\n  resident at most";
   for (const auto& [minute, kb] : f.rssPeakKbUpToMinute)
     if (minute * 60 <= seconds) std::cout << " " << kb / 1024 << " MiB up to " << minute << " min,";
   std::cout << " " << std::max(f.rssAtMinuteKb, f.rssPeakKb) / 1024 << " MiB in all\n";

@@ -25,6 +25,15 @@ class AnimatedComponent : public Component {
   void PoseIfChanged();
   bool HasChanged() const { return changed_; }
 
+  // A sphere round this object that holds every object it poses, as far as
+  // they have been bound, for telling whether a camera sees them.
+  Vec3 BoundsCentre() const;
+  float BoundsRadius() const { return reach_; }
+  // While false, poses leave alone the objects that carry no hit volume (a
+  // collider on them or below them): nobody looks at those, and nothing
+  // else reads them. Set by the system every frame.
+  void SetPosingAll(bool all) { posingAll_ = all; }
+
  protected:
   virtual void ApplyPose() = 0;
   // Called on first use: the system starts driving this component.
@@ -44,11 +53,19 @@ class AnimatedComponent : public Component {
  private:
   // The bound object of each track path; a path names the same object in every clip.
   std::map<std::string, Ref<SceneObject>> bindings_;
+  struct Binding {
+    Ref<SceneObject>* bound;  // its entry of bindings_
+    bool carriesVolume;       // when it was bound
+  };
   // Per clip, its tracks' entries of bindings_, so a step looks up no names
   // (map nodes never move). Known by its control block, which no other clip
   // can take over, not by an address that a freed clip may leave to another.
-  std::vector<std::pair<std::weak_ptr<const AnimationClip>, std::vector<Ref<SceneObject>*>>> clipBindings_;
+  std::vector<std::pair<std::weak_ptr<const AnimationClip>, std::vector<Binding>>> clipBindings_;
+  void Bound(SceneObject& target, bool& carriesVolume);
+
   PoseBlender blender_;
+  float reach_ = 0;
+  bool posingAll_ = true;
   bool registered_ = false;
   bool changed_ = false;
 };

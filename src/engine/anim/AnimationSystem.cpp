@@ -4,20 +4,34 @@
 
 #include "engine/anim/AnimatedComponent.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Sight.h"
 
 namespace engine {
+
+namespace {
+
+// A player that no camera sees poses everything on one frame in this many,
+// each on its own turn, so shadows and the first frame seen are never far off.
+constexpr size_t kUnseenTurns = 4;
+
+}  // namespace
 
 template <class F>
 void AnimationSystem::ForEachActive(F&& f) {
   std::erase_if(players_, [](const Ref<AnimatedComponent>& p) { return !p; });
   // Index loop: a pose callback never adds players, but be safe if one does.
   for (size_t i = 0; i < players_.size(); ++i)
-    if (AnimatedComponent* p = players_[i].Get(); p && p->IsActiveAndEnabled()) f(*p);
+    if (AnimatedComponent* p = players_[i].Get(); p && p->IsActiveAndEnabled()) f(*p, i);
 }
 
 void AnimationSystem::ProcessInput(Engine& engine) {
   const float dt = engine.time.DeltaTime();
-  ForEachActive([dt](AnimatedComponent& p) { p.Advance(dt); });
+  const Sight* sight = engine.FindSystem<Sight>();
+  const size_t turn = frames_++ % kUnseenTurns;
+  ForEachActive([&](AnimatedComponent& p, size_t i) {
+    p.SetPosingAll(!sight || i % kUnseenTurns == turn || sight->Sees(p.BoundsCentre(), p.BoundsRadius()));
+    p.Advance(dt);
+  });
 }
 
 // Only the players told of a change are visited; one that is inactive keeps

@@ -9,6 +9,10 @@
 // next fixed step before physics (its slot is below physics') or, failing that,
 // after Update; neither moves time on, so no frame counts twice however many
 // fixed steps it has. At time scale 0 nothing moves.
+//
+// What no camera sees (as the engine's Sight tells, when there is one) is
+// posed in full only now and then; the objects that carry hit volumes are
+// posed every time, so what physics sees is the same either way.
 #include <vector>
 
 #include "engine/anim/AnimationLibrary.h"
@@ -40,6 +44,7 @@ class AnimationSystem final : public EngineSystem {
   AnimationLibrary library_;
   std::vector<Ref<AnimatedComponent>> players_;
   std::vector<Ref<AnimatedComponent>> changed_, waiting_;  // told of a change; inactive ones wait
+  size_t frames_ = 0;
 };
 
 }  // namespace engine

@@ -122,18 +122,41 @@ void Engine::ForEachLive(const std::vector<Component*>& list, F&& callback) {
 }
 
 void Engine::RunPendingStarts() {
+  const auto startable = [](const Component& c) { return c.IsAlive() && !c.started_ && c.IsActiveAndEnabled(); };
+  const auto blocker = [](const Component& c) -> const SceneObject* {
+    for (const SceneObject* o = c.owner_; o; o = o->parent_)
+      if (!o->activeSelf_) return o;
+    return nullptr;
+  };
+  const auto start = [](Component& c) {
+    c.started_ = true;
+    Guarded(c, "Start", [&] { c.Start(); });
+  };
+  // The waiting were all registered before the fresh ones, so taking them
+  // first keeps creation order. A blocker holds only while no object has
+  // moved, not even in a Start of this loop.
+  const uint64_t blockersOf = std::exchange(waitingParentEpoch_, SceneObject::ParentEpoch());
   bool startedAny = false;
-  for (size_t i = 0; i < pendingStart_.size(); ++i) {
-    Component* c = pendingStart_[i];
-    if (!c->IsAlive() || c->started_ || !c->IsActiveAndEnabled()) continue;
-    c->started_ = true;
-    startedAny = true;
-    Guarded(*c, "Start", [&] { c->Start(); });
+  for (size_t i = 0; i < waiting_.size(); ++i) {
+    Waiting& w = waiting_[i];
+    if (w.blocker && blockersOf == SceneObject::ParentEpoch() && !w.blocker->activeSelf_) continue;
+    if (startable(*w.component)) {
+      start(*w.component);
+      startedAny = true;
+    } else {
+      w.blocker = blocker(*w.component);
+    }
   }
   if (startedAny)
-    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
-                                       [](Component* c) { return c->started_; }),
-                        pendingStart_.end());
+    waiting_.erase(std::remove_if(waiting_.begin(), waiting_.end(), [](const Waiting& w) { return w.component->started_; }),
+                   waiting_.end());
+  // By index: a Start may register more.
+  for (size_t i = 0; i < pendingStart_.size(); ++i) {
+    Component* c = pendingStart_[i];
+    if (startable(*c)) start(*c);
+    else if (c->IsAlive() && !c->started_) waiting_.push_back({c, blocker(*c)});
+  }
+  pendingStart_.clear();
 }
 
 void Engine::RegisterComponent(Component& c) {
@@ -151,6 +174,7 @@ SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
   auto owned = std::make_unique<SceneObject>(std::move(name));
   SceneObject& o = *owned;
   o.engine_ = this;
+  o.serial_ = nextObjectSerial_++;
   objects_.push_back(std::move(owned));
   if (parent) o.SetParent(parent, false);
   return o;
@@ -159,15 +183,27 @@ SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
 void Engine::Adopt(std::vector<std::unique_ptr<SceneObject>> objects) {
   for (auto& o : objects) {
     o->engine_ = this;
+    o->serial_ = nextObjectSerial_++;
     for (auto& c : o->components_) RegisterComponent(*c);
     objects_.push_back(std::move(o));
   }
 }
 
 SceneObject& Engine::Instantiate(const SceneObject& original, SceneObject* parent) {
+  // Counted first, so that each list below is allocated once.
+  size_t objectCount = 0, componentCount = 0;
+  auto count = [&](auto& self, const SceneObject& src) -> void {
+    ++objectCount;
+    componentCount += src.components_.size();
+    for (auto* child : src.children_) self(self, *child);
+  };
+  count(count, original);
   CloneMap map;
+  map.Reserve(objectCount + componentCount);
   std::vector<std::unique_ptr<SceneObject>> staged;
+  staged.reserve(objectCount);
   std::vector<std::pair<const Component*, Component*>> pairs;
+  pairs.reserve(componentCount);
 
   // First the objects and empty components, so that every Ref can be remapped.
   auto copyTree = [&](auto& self, const SceneObject& src, SceneObject* copyParent) -> SceneObject* {
@@ -181,21 +217,24 @@ SceneObject& Engine::Instantiate(const SceneObject& original, SceneObject* paren
       dst->parent_ = copyParent;
       copyParent->children_.push_back(dst);
     }
-    map.copies[&src] = dst;
+    map.Add(&src, dst);
     staged.push_back(std::move(owned));
+    dst->components_.reserve(src.components_.size());
     for (auto& c : src.components_) {
       if (!c->Type())
         throw std::logic_error("Instantiate: a component on '" + src.Name() + "' has no registered type");
       auto copy = c->Type()->Create();
-      map.copies[c.get()] = copy.get();
+      map.Add(c.get(), copy.get());
       pairs.emplace_back(c.get(), copy.get());
       copy->owner_ = dst;
       dst->components_.push_back(std::move(copy));
     }
+    dst->children_.reserve(src.children_.size());
     for (auto* child : src.children_) self(self, *child, dst);
     return dst;
   };
   SceneObject* root = copyTree(copyTree, original, nullptr);
+  map.Seal();
   for (auto& [src, dst] : pairs) {
     for (auto& f : src->Type()->fields) f.copy(*src, *dst, map);
     dst->SetEnabled(src->Enabled());
@@ -212,46 +251,46 @@ void Engine::Destroy(Ref<SceneObject> object, float delaySeconds) {
   SceneObject* o = object.Get();
   if (!o) throw std::logic_error("Destroy: the object is already gone");
   const double at = delaySeconds <= 0 ? -std::numeric_limits<double>::infinity() : time.elapsed_ + delaySeconds;
+  if (!o->destroying_) destroyQueue_.push_back(o);
   if (!o->destroying_ || at < o->destroyAt_) o->destroyAt_ = at;
   o->destroying_ = true;
-  anyDestroying_ = true;
 }
 
 void Engine::RunDestructions(bool everything) {
-  if (!anyDestroying_ && !everything) return;
-  std::unordered_set<SceneObject*> dying;
+  if (destroyQueue_.empty() && !everything) return;
+  std::vector<SceneObject*> dying;
   auto markTree = [&](auto& self, SceneObject* o) -> void {
-    if (!dying.insert(o).second) return;
+    if (o->dying_) return;
+    o->dying_ = true;
+    dying.push_back(o);
     for (auto* c : o->children_) self(self, c);
   };
-  bool stillPending = false;
-  for (auto& o : objects_) {
-    if (everything || (o->destroying_ && o->destroyAt_ <= time.elapsed_ + kDueTolerance)) {
-      markTree(markTree, o.get());
-    } else if (o->destroying_) {
-      stillPending = true;
-    }
+  if (everything) {
+    for (auto& o : objects_) markTree(markTree, o.get());
+  } else {
+    // By index: the queue is not touched while it is walked, but stays valid either way.
+    for (size_t i = 0; i < destroyQueue_.size(); ++i)
+      if (destroyQueue_[i]->destroyAt_ <= time.elapsed_ + kDueTolerance) markTree(markTree, destroyQueue_[i]);
   }
-  anyDestroying_ = stillPending;
   if (dying.empty()) return;
 
-  // OnDestroy may make, destroy and re-parent objects and add components:
-  // walk copies and indices, never the live lists.
-  std::vector<SceneObject*> order;
-  for (auto& o : objects_)
-    if (dying.count(o.get())) order.push_back(o.get());
+  // OnDestroy runs in creation order. It may make, destroy and re-parent
+  // objects and add components: walk copies and indices, never the live lists.
+  std::vector<SceneObject*> order = dying;
+  std::sort(order.begin(), order.end(), [](const SceneObject* a, const SceneObject* b) { return a->serial_ < b->serial_; });
   for (SceneObject* o : order)
     for (size_t i = 0; i < o->components_.size(); ++i) {
       Component* c = o->components_[i].get();
       if (c->started_) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
     }
-  // What OnDestroy destroyed has raised anyDestroying_ and waits for the
-  // next frame; what it hung under a dying object goes with it now.
+  // What OnDestroy destroyed waits in the queue for the next frame; what it
+  // hung under a dying object goes with it now.
   for (SceneObject* o : order)
-    for (SceneObject* child : o->children_)
-      if (!dying.count(child)) markTree(markTree, child);
+    for (size_t i = 0; i < o->children_.size(); ++i) markTree(markTree, o->children_[i]);
+  destroyQueue_.erase(std::remove_if(destroyQueue_.begin(), destroyQueue_.end(), [](const SceneObject* o) { return o->dying_; }),
+                      destroyQueue_.end());
   for (auto* o : dying) {
-    if (o->parent_ && !dying.count(o->parent_)) {
+    if (o->parent_ && !o->parent_->dying_) {
       auto& sib = o->parent_->children_;
       sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
     }
@@ -263,6 +302,8 @@ void Engine::RunDestructions(bool everything) {
   };
   for (auto* list : {&components_, &updated_, &fixedUpdated_, &pendingStart_}) dropDead(*list);
   for (auto& list : byType_) dropDead(*list);
+  waiting_.erase(std::remove_if(waiting_.begin(), waiting_.end(), [](const Waiting& w) { return !w.component->IsAlive(); }),
+                 waiting_.end());
   SweepRoutines();
   // Children are deleted by nobody but this list; drop links first so no
   // destructor walks a freed parent.
@@ -346,11 +387,13 @@ void Engine::DestroyAll() {
   RunDestructions(true);
   const std::vector<Routine::Handle> routines = std::exchange(routines_, {});
   for (auto h : routines) h.destroy();
+  destroyQueue_.clear();
   objects_.clear();
   components_.clear();
   updated_.clear();
   fixedUpdated_.clear();
   pendingStart_.clear();
+  waiting_.clear();
   for (auto& list : byType_) list->clear();
 }
 

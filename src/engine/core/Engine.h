@@ -169,7 +169,16 @@ class Engine {
   // The components whose type has its own Update / FixedUpdate, in creation order.
   std::vector<Component*> updated_;
   std::vector<Component*> fixedUpdated_;
-  std::vector<Component*> pendingStart_;
+  std::vector<Component*> pendingStart_;  // registered since the last look
+  // Components seen unable to start (inactive or disabled), in creation order,
+  // each with an inactive object at or above its own that holds it back: a
+  // look needs only that object's flag while no object has moved.
+  struct Waiting {
+    Component* component;
+    const SceneObject* blocker;  // none when only the component is disabled
+  };
+  std::vector<Waiting> waiting_;
+  uint64_t waitingParentEpoch_ = 0;
   // The live components by their exact type, in creation order; a type's
   // list stays (perhaps empty) once it was seen, so pointers to it hold.
   std::unordered_map<std::type_index, size_t> typeSlot_;
@@ -180,6 +189,10 @@ class Engine {
   };
   mutable std::unordered_map<std::type_index, TypeQuery> queries_;
   uint64_t nextSerial_ = 0;
+  uint64_t nextObjectSerial_ = 0;
+  // The objects asked to be destroyed and not yet gone, so that a frame's
+  // end looks at these instead of every object of the scene.
+  std::vector<SceneObject*> destroyQueue_;
   std::vector<Routine::Handle> routines_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   // Per phase, the systems in the order of their slots.
@@ -188,7 +201,6 @@ class Engine {
   PendingScene pendingScene_;
   int activeScene_ = -1;
   bool busy_ = false;  // inside Frame or Clear
-  bool anyDestroying_ = false;
   bool quit_ = false;
 };
 

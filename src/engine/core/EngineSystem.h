@@ -31,8 +31,9 @@ struct SystemSlots {
 // The slots of every engine system, in one place, so that the order of a
 // frame reads here.
 //  Input: the platform pumps its events first; the keys and then the
-//  pointers it queued are delivered; clocks move on after that (animation,
-//  then sound), so what a handler plays starts with this frame.
+//  pointers it queued are delivered; what the cameras see is taken; clocks
+//  move on after that (animation, then sound), so what a handler plays
+//  starts with this frame.
 //  Fixed step: poses are made before physics reads them; the platform times
 //  the whole step, so it comes last.
 //  Render: the renderer draws, and the platform presents what it drew.
@@ -40,6 +41,7 @@ namespace slots {
 inline constexpr SystemSlots kPlatform{.input = -300, .fixedStep = 300, .render = 300};
 inline constexpr SystemSlots kInput{.input = -200};
 inline constexpr SystemSlots kEvents{.input = -100};
+inline constexpr SystemSlots kSight{.input = -60};
 inline constexpr SystemSlots kAnimation{.input = -50, .fixedStep = -100, .lateFrame = -100};
 inline constexpr SystemSlots kAudio{};
 inline constexpr SystemSlots kPhysics{.fixedStep = 100};

@@ -1,6 +1,7 @@
 #pragma once
 // The one table of component types and their editor fields by name. It
 // drives scene loading, Instantiate's copy and the developer overlay.
+#include <algorithm>
 #include <concepts>
 #include <functional>
 #include <memory>
@@ -29,14 +30,25 @@ class SceneError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// What Instantiate copied: original object or component -> its copy.
-struct CloneMap {
-  std::unordered_map<const Object*, Object*> copies;
+// What Instantiate copied: original object or component -> its copy. One
+// sorted array rather than a node per entry: a unit's clone has dozens.
+class CloneMap {
+ public:
+  void Reserve(size_t n) { copies_.reserve(n); }
+  void Add(const Object* original, Object* copy) { copies_.emplace_back(original, copy); }
+  // After the last Add, before the first Remap.
+  void Seal() { std::sort(copies_.begin(), copies_.end(), ByOriginal); }
   template <class T>
   T* Remap(T* original) const {
-    auto it = copies.find(original);
-    return it == copies.end() ? original : static_cast<T*>(it->second);
+    const Object* key = original;
+    auto it = std::lower_bound(copies_.begin(), copies_.end(), Entry(key, nullptr), ByOriginal);
+    return it == copies_.end() || it->first != key ? original : static_cast<T*>(it->second);
   }
+
+ private:
+  using Entry = std::pair<const Object*, Object*>;
+  static bool ByOriginal(const Entry& a, const Entry& b) { return std::less<const Object*>()(a.first, b.first); }
+  std::vector<Entry> copies_;
 };
 
 // State of one load: ids seen so far and references still to resolve.

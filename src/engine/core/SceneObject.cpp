@@ -40,6 +40,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
   }
   parent_ = parent;
   ++hierarchyEpoch_;
+  ++parentEpoch_;
   if (parent_) parent_->children_.push_back(this);
   if (worldPositionStays) {
     transform_.SetPosition(pos);

@@ -32,6 +32,8 @@ class SceneObject final : public Object {
   // Changes whenever any object's activity or parent changes, so that an
   // answer of ActiveInHierarchy can be kept until then.
   static uint64_t HierarchyEpoch() { return hierarchyEpoch_; }
+  // Changes whenever any object's parent changes.
+  static uint64_t ParentEpoch() { return parentEpoch_; }
   // Changes whenever any object gains a component; with the hierarchy epoch
   // it lets a search up the parents' components be kept until then.
   static uint64_t ComponentEpoch() { return componentEpoch_; }
@@ -92,6 +94,7 @@ class SceneObject final : public Object {
   friend class Engine;
   inline static uint64_t hierarchyEpoch_ = 1;
   inline static uint64_t componentEpoch_ = 1;
+  inline static uint64_t parentEpoch_ = 1;
   std::string name_;
   bool activeSelf_ = true;
   Transform transform_;
@@ -100,7 +103,9 @@ class SceneObject final : public Object {
   std::vector<std::unique_ptr<Component>> components_;
   Engine* engine_ = nullptr;
   bool destroying_ = false;
+  bool dying_ = false;  // going in the destruction that runs now
   double destroyAt_ = 0;
+  uint64_t serial_ = 0;  // order of joining the engine's objects
 };
 
 }  // namespace engine

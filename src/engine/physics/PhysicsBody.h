@@ -16,26 +16,32 @@ namespace engine {
 inline btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
 inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 
-// One collider's Bullet object and the shape it was built from.
+// One collider's Bullet object and the shape it was built from. What the
+// moves and the pair search read of their neighbours comes first, so that a
+// neighbour costs few cache lines.
 struct PhysicsBody {
   Collider* collider = nullptr;
   uint32_t id = 0;
-  size_t index = 0;  // in Impl::bodies
   bool inWorld = false;
   bool isTrigger = false;
   bool isController = false;
   bool moves = false;
-  bool hasPrevious = false;      // previous holds the pose of the last step
-  Rigidbody* rigidbody = nullptr;  // attached, as of the last sync
-  const void* owner = nullptr;   // attached rigid body, else the object: colliders of one owner never pair
-  const void* unit = nullptr;    // the controller whose hierarchy holds it: nor do colliders of one unit
-  btTransform previous;
-  btCollisionObject object;
-  std::unique_ptr<btCollisionShape> shape;
-  // What the shape was built from, already scaled; a change rebuilds it.
-  bool built = false;
+  bool hasPrevious = false;        // previous holds the pose of the last step
+  bool aabbStale = false;          // moved; its broadphase box waits in a list of Impl's
   ColliderShape::EKind kind = ColliderShape::EKind::Box;
-  Vec3 dims{0, 0, 0};
+  const void* owner = nullptr;     // attached rigid body, else the object: colliders of one owner never pair
+  const void* unit = nullptr;      // the controller whose hierarchy holds it: nor do colliders of one unit
+  Vec3 dims{0, 0, 0};              // what the shape was built from, already scaled
+  Vec3 lo{0, 0, 0}, hi{0, 0, 0};   // its box, as of its last pose
+  uint64_t visited = 0;
+  btCollisionObject object;
+
+  size_t index = 0;  // in Impl::bodies
+  Rigidbody* rigidbody = nullptr;  // attached, as of the last sync
+  btTransform previous;
+  std::unique_ptr<btCollisionShape> shape;
+  // A change of what the shape was built from rebuilds it.
+  bool built = false;
   int axis = -1;
   std::vector<Vec3> meshSource;
   std::vector<int> meshIndices;
@@ -47,10 +53,7 @@ struct PhysicsBody {
   ColliderShape syncedShape;
   Vec3 syncedCenter{0, 0, 0};
   bool syncedTrigger = false;
-  GridPlace place;          // in Impl::grid while in the world
-  Vec3 lo{0, 0, 0}, hi{0, 0, 0};  // its box, as of its last pose
-  uint64_t visited = 0;
-  bool aabbStale = false;   // moved; its broadphase box waits in a list of Impl's
+  GridPlace place;  // in Impl::grid while in the world
   // A controller's last move: where it ended, the world's disturbance count
   // then, and the box it stood on wholly, straight down.
   Vec3 movedTo{NAN, NAN, NAN};

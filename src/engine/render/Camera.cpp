@@ -2,8 +2,10 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/Engine.h"
 #include "engine/core/FieldRegistry.h"
 #include "engine/core/Transform.h"
+#include "engine/render/CameraSight.h"
 
 namespace engine {
 
@@ -18,6 +20,8 @@ void Camera::Describe(TypeBuilder<Camera>& t) {
       .Field("skyHorizon", &Camera::skyHorizon)
       .Field("clearDepthOnly", &Camera::clearDepthOnly);
 }
+
+void Camera::Start() { GetEngine().System<CameraSight>(); }
 
 Mat4 Camera::ViewMatrix() const {
   const Transform& t = GetTransform();

@@ -20,6 +20,9 @@ class Camera : public Component {
   // Cameras above depth 0 usually draw over another: they clear depth only.
   bool clearDepthOnly = false;
 
+  // Makes sure the engine keeps track of what the cameras see.
+  void Start() override;
+
   Mat4 ViewMatrix() const;
   Mat4 ProjectionMatrix(float aspect) const;
 };

@@ -12,6 +12,7 @@
 #include "game/data/GameData.h"
 #include "game/hero/Player.h"
 #include "game/ui/MenuWords.h"
+#include "game/ui/PnlGameMsgManager.h"
 #include "game/world/Room.h"
 
 namespace hammerhold {
@@ -68,6 +69,8 @@ void CanvasUI::OnClickSlot3() { OnClickSlot("Slot3"); }
 void CanvasUI::OnClickSlot(const std::string& slotName) {
   GetEngine().time.SetTimeScale(1);
   ClearAllUnits();
+  // A question still open belongs to the game left; its answer would act on this one.
+  if (pnlGameMsgManager) pnlGameMsgManager->Close();
   activeSlot = slotName;
   RestoreGivenUpSlot();
   if (!isNewClick) {

@@ -1,6 +1,7 @@
 #include "game/registry/UnitGrid.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
@@ -14,7 +15,15 @@ constexpr float kFar = 1e6f;            // beyond this the grid does not reach
 constexpr int64_t kMaxCells = 1 << 18;  // a bound on the grid's memory
 constexpr int64_t kSlack = 16;          // cells added around a unit that grows the grid
 
-int64_t CellOf(float v) { return static_cast<int64_t>(std::floor(static_cast<double>(v) / kCell)); }
+constexpr int64_t kMemoCells = 36;      // a memo that would check more cells holds only while nothing changes
+
+int64_t CellOf(double v) { return static_cast<int64_t>(std::floor(v / kCell)); }
+
+// Unique across grids, so a memo never matches a grid it was not taken on.
+uint64_t NextLayout() {
+  static std::atomic<uint64_t> next{0};
+  return ++next;
+}
 
 }  // namespace
 
@@ -42,6 +51,8 @@ struct UnitGrid::Best {
   const Node* node = nullptr;
   uint64_t order = 0;  // the node's
 };
+
+UnitGrid::UnitGrid(std::recursive_mutex& lock) : lock_(lock), layout_(NextLayout()) {}
 
 UnitGrid::~UnitGrid() { Clear(); }
 
@@ -78,6 +89,8 @@ void UnitGrid::Clear() {
   for (const Handle& node : nodes_) Detach(*node);
   nodes_.clear();
   cells_.clear();
+  stamps_.clear();
+  layout_ = NextLayout();
   aside_.clear();
   columnUnits_.clear();
   rowUnits_.clear();
@@ -111,6 +124,7 @@ void UnitGrid::Place(Node& node, const engine::Transform& transform) {
   const int64_t cell = (cx - minX_) + (cz - minZ_) * width_;
   if (node.cell == cell) {
     cells_[cell][node.slot].position = p;
+    Stamp(cell);
     return;
   }
   Unplace(node);
@@ -123,6 +137,7 @@ void UnitGrid::Put(Node& node, int64_t cell, const engine::Vec3& position) {
   node.slot = items.size();
   items.push_back({position, node.order, &node});
   Count(cell, 1);
+  Stamp(cell);
 }
 
 void UnitGrid::Count(int64_t cell, int delta) {
@@ -161,6 +176,7 @@ void UnitGrid::Unplace(Node& node) {
     items[node.slot].node->slot = node.slot;
     items.pop_back();
     Count(node.cell, -1);
+    Stamp(node.cell);
     node.cell = -1;
   }
   if (node.aside) {
@@ -191,6 +207,8 @@ bool UnitGrid::Grow(int64_t cx, int64_t cz) {
   for (int64_t x = 0; x < width_; ++x) columns[minX_ + x - x0] = columnUnits_[x];
   for (int64_t z = 0; z < depth_; ++z) rows[minZ_ + z - z0] = rowUnits_[z];
   cells_ = std::move(cells);
+  stamps_.assign(cells_.size(), clock_);
+  layout_ = NextLayout();
   columnUnits_ = std::move(columns);
   rowUnits_ = std::move(rows);
   minX_ = x0;
@@ -221,6 +239,12 @@ void UnitGrid::OfferItem(const Item& item, const engine::Vec3& from, Best& best)
 }
 
 std::optional<UnitGrid::Found> UnitGrid::Nearest(const engine::Vec3& from, float limit) const {
+  const Best best = Search(from, limit);
+  if (!best.node) return std::nullopt;
+  return Found{best.node->unit.Get(), best.limit};
+}
+
+UnitGrid::Best UnitGrid::Search(const engine::Vec3& from, float limit) const {
   Best best{limit};
   for (const Node* node : aside_)
     if (engine::Component* unit = node->unit.Get())
@@ -234,8 +258,54 @@ std::optional<UnitGrid::Found> UnitGrid::Nearest(const engine::Vec3& from, float
       for (const auto& items : cells_)
         for (const Item& item : items) OfferItem(item, from, best);
   }
+  return best;
+}
+
+std::optional<UnitGrid::Found> UnitGrid::Nearest(const engine::Vec3& from, float limit, Memo& memo) const {
+  if (Holds(memo, from, limit)) {
+    ++memo.reused;
+    if (!memo.node) return std::nullopt;
+    return Found{memo.node->unit.Get(), memo.distance};
+  }
+  const Best best = Search(from, limit);
+  Remember(memo, from, limit, best);
   if (!best.node) return std::nullopt;
   return Found{best.node->unit.Get(), best.limit};
+}
+
+// A memo holds while the grid is laid out as then, every unit is on it (one
+// kept aside moves unheard), the point and limit are the same, the unit
+// found still exists, and nothing changed since or at least none of the cells
+// a unit as near could stand in. Those stand within the answer's distance
+// (the limit when nothing was found) in the ground plane, as height only adds
+// to a distance; the slack covers the rounding of float distances.
+bool UnitGrid::Holds(const Memo& memo, const engine::Vec3& from, float limit) const {
+  if (memo.layout != layout_ || memo.from != from || memo.limit != limit || !aside_.empty()) return false;
+  // Unchanged cells keep the node found listed (so not freed); it may have been destroyed.
+  if (memo.clock == clock_) return !memo.node || memo.node->unit.Get();
+  if (!std::isfinite(from.x) || !std::isfinite(from.z) || std::fabs(from.x) > kFar || std::fabs(from.z) > kFar)
+    return false;
+  const double reach = static_cast<double>(memo.node ? memo.distance : limit) * (1 + 1e-5) + 1e-3;
+  const int64_t x0 = std::max(minX_, CellOf(from.x - reach)), x1 = std::min(minX_ + width_ - 1, CellOf(from.x + reach));
+  const int64_t z0 = std::max(minZ_, CellOf(from.z - reach)), z1 = std::min(minZ_ + depth_ - 1, CellOf(from.z + reach));
+  if (std::max<int64_t>(0, x1 - x0 + 1) * std::max<int64_t>(0, z1 - z0 + 1) > kMemoCells) return false;
+  for (int64_t z = z0; z <= z1; ++z) {
+    const uint64_t* row = stamps_.data() + (z - minZ_) * width_ - minX_;
+    for (int64_t x = x0; x <= x1; ++x)
+      if (row[x] > memo.clock) return false;
+  }
+  return !memo.node || memo.node->unit.Get();
+}
+
+// Not while a unit is kept aside: it may be the one found, and it leaves no
+// trace in the cells when it goes.
+void UnitGrid::Remember(Memo& memo, const engine::Vec3& from, float limit, const Best& best) const {
+  memo.layout = aside_.empty() ? layout_ : 0;
+  memo.clock = clock_;
+  memo.from = from;
+  memo.limit = limit;
+  memo.node = best.node;
+  memo.distance = best.limit;
 }
 
 // Only the cells between the bounds of those holding units are visited:
@@ -255,7 +325,9 @@ void UnitGrid::SearchRings(const engine::Vec3& from, Best& best) const {
     if (!MayBeNear(static_cast<float>(ex * ex + ez * ez) * (1 - 1e-5f), best)) return;
     for (const Item& item : items) OfferItem(item, from, best);
   };
-  for (int64_t r = 0;; ++r) {
+  // Rings that lie wholly outside the cells in use hold nobody.
+  const int64_t r0 = std::max({int64_t{0}, lowX - cx, cx - maxX, lowZ - cz, cz - maxZ});
+  for (int64_t r = r0;; ++r) {
     if (r > 0) {
       // How near anything beyond the rings searched so far can be, by x or z
       // alone; the slop covers the rounding of a float distance.

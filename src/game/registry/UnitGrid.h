@@ -21,6 +21,10 @@ namespace hammerhold {
 // on the grid (with a parent, whose moves it does not hear; far off; not a
 // number; a transform watched by something else) are kept aside and always
 // measured.
+//
+// Each cell carries the time of its last change (a unit came, went or moved
+// in it), so a search asked again from the same point is answered from its
+// memo while no cell that could hold a unit as near as its answer changed.
 class UnitGrid {
  public:
   class Node;
@@ -32,7 +36,7 @@ class UnitGrid {
   };
 
   // Every change is made under `lock`, the lock of the list the grid serves.
-  explicit UnitGrid(std::recursive_mutex& lock) : lock_(lock) {}
+  explicit UnitGrid(std::recursive_mutex& lock);
   ~UnitGrid();
   UnitGrid(const UnitGrid&) = delete;
   UnitGrid& operator=(const UnitGrid&) = delete;
@@ -42,9 +46,25 @@ class UnitGrid {
   void Remove(Node& node);
   void Clear();
 
+  // A search's answer with what it depends on; the searching unit keeps it
+  // from step to step. A copy serves wherever it is asked from: it answers
+  // only for the same grid, point and limit.
+  struct Memo {
+    uint64_t layout = 0;  // the grid's layout it was taken on; 0: none
+    uint64_t clock = 0;   // the grid's clock when taken
+    engine::Vec3 from{0, 0, 0};
+    float limit = 0;
+    const Node* node = nullptr;  // the unit found, or none
+    float distance = 0;
+    uint64_t reused = 0;  // answers given from it
+  };
+
   // The live unit nearest to `from` at a distance strictly below `limit`,
   // the earliest added among equals; distances as engine::Distance gives them.
   std::optional<Found> Nearest(const engine::Vec3& from, float limit) const;
+  // The same answer, taken from `memo` when nothing it depends on changed,
+  // else searched and kept in it.
+  std::optional<Found> Nearest(const engine::Vec3& from, float limit, Memo& memo) const;
 
  private:
   struct Item {
@@ -65,11 +85,18 @@ class UnitGrid {
   static void Offer(const Node& node, uint64_t order, float d, Best& best);
   static bool MayBeNear(float d2, const Best& best);
   static void OfferItem(const Item& item, const engine::Vec3& from, Best& best);
+  void Stamp(int64_t cell) { stamps_[cell] = ++clock_; }
+  bool Holds(const Memo& memo, const engine::Vec3& from, float limit) const;
+  Best Search(const engine::Vec3& from, float limit) const;
+  void Remember(Memo& memo, const engine::Vec3& from, float limit, const Best& best) const;
 
   std::recursive_mutex& lock_;
   uint64_t nextOrder_ = 0;
   std::vector<Handle> nodes_;             // every node, for detaching
   std::vector<std::vector<Item>> cells_;  // minX_.. by minZ_.., x fastest
+  std::vector<uint64_t> stamps_;          // per cell, the clock at its last change
+  uint64_t clock_ = 0;
+  uint64_t layout_;  // changes whenever cells are laid out anew; unique among grids
   int64_t minX_ = 0, minZ_ = 0, width_ = 0, depth_ = 0;
   // Units in each column and row of cells, and the cells' bounds that hold
   // any, so a search skips the empty stretches around a crowd.

@@ -55,12 +55,20 @@ class UnitList {
   // `limit`; a unit gone since it was listed is not one.
   std::optional<Nearest> FindNearest(const engine::Vec3& from, float limit) const {
     auto lock = Acquire();
-    const std::optional<UnitGrid::Found> found = grid_.Nearest(from, limit);
+    return Cast(grid_.Nearest(from, limit));
+  }
+  // The same answer, from the caller's memo of its last search when that still holds.
+  std::optional<Nearest> FindNearest(const engine::Vec3& from, float limit, UnitGrid::Memo& memo) const {
+    auto lock = Acquire();
+    return Cast(grid_.Nearest(from, limit, memo));
+  }
+
+ private:
+  static std::optional<Nearest> Cast(const std::optional<UnitGrid::Found>& found) {
     if (!found) return std::nullopt;
     return Nearest{static_cast<T*>(found->unit), found->distance};
   }
 
- private:
   mutable std::recursive_mutex mutex_;
   std::vector<engine::Ref<T>> units_;
   std::vector<UnitGrid::Handle> nodes_;  // units_[i] is indexed by nodes_[i]

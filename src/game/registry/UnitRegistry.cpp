@@ -20,21 +20,53 @@ void UnitRegistry::RemoveFromPlayerList(IPlayer* basePlayer) { listBasePlayer.Re
 void UnitRegistry::RemoveFromEnemyList(EnemyWarrior* enemyWarrior) { listEnemyWarrior.Remove(enemyWarrior); }
 void UnitRegistry::RemoveFromMonsterList(Monster* monster) { listMonsters.Remove(monster); }
 
-std::optional<TargetPlayer> UnitRegistry::FindTargetPlayer(const engine::SceneObject& currentCharacter) const {
-  const auto found = listBasePlayer.FindNearest(currentCharacter.GetTransform().Position(), kSearchRange);
+namespace {
+
+// Both searches, with a memo or without (null).
+std::optional<TargetPlayer> PlayerSearch(const UnitRegistry& registry, const engine::Vec3& from, SearchMemo* memo) {
+  const auto found = memo ? registry.listBasePlayer.FindNearest(from, kSearchRange, memo->allies)
+                          : registry.listBasePlayer.FindNearest(from, kSearchRange);
   if (!found) return std::nullopt;
   return TargetPlayer{found->unit, found->distance};
 }
 
-std::optional<TargetEnemy> UnitRegistry::FindTargetEnemy(const engine::SceneObject& currentCharacter) const {
-  const engine::Vec3 from = currentCharacter.GetTransform().Position();
+std::optional<TargetEnemy> EnemySearch(const UnitRegistry& registry, const engine::Vec3& from, SearchMemo* memo) {
   // One lock at a time: the warriors' is released before the monsters' is
   // taken. A monster must be strictly nearer than the warrior to win.
-  const auto warrior = listEnemyWarrior.FindNearest(from, kSearchRange);
-  const auto monster = listMonsters.FindNearest(from, warrior ? warrior->distance : kSearchRange);
+  const auto warrior = memo ? registry.listEnemyWarrior.FindNearest(from, kSearchRange, memo->warriors)
+                            : registry.listEnemyWarrior.FindNearest(from, kSearchRange);
+  const float limit = warrior ? warrior->distance : kSearchRange;
+  const auto monster = memo ? registry.listMonsters.FindNearest(from, limit, memo->monsters)
+                            : registry.listMonsters.FindNearest(from, limit);
   if (monster) return TargetEnemy{nullptr, monster->unit, monster->distance};
   if (warrior) return TargetEnemy{warrior->unit, nullptr, warrior->distance};
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<TargetPlayer> UnitRegistry::FindTargetPlayer(const engine::SceneObject& currentCharacter) const {
+  return PlayerSearch(*this, currentCharacter.GetTransform().Position(), nullptr);
+}
+
+std::optional<TargetEnemy> UnitRegistry::FindTargetEnemy(const engine::SceneObject& currentCharacter) const {
+  return EnemySearch(*this, currentCharacter.GetTransform().Position(), nullptr);
+}
+
+std::optional<TargetPlayer> UnitRegistry::FindTargetPlayer(const engine::SceneObject& currentCharacter,
+                                                            SearchMemo& memo) const {
+  const uint64_t reused = memo.allies.reused;
+  auto answer = PlayerSearch(*this, currentCharacter.GetTransform().Position(), &memo);
+  if (witness_) witness_->Saw(currentCharacter, answer, memo.allies.reused != reused);
+  return answer;
+}
+
+std::optional<TargetEnemy> UnitRegistry::FindTargetEnemy(const engine::SceneObject& currentCharacter,
+                                                          SearchMemo& memo) const {
+  const uint64_t reused = memo.warriors.reused + memo.monsters.reused;
+  auto answer = EnemySearch(*this, currentCharacter.GetTransform().Position(), &memo);
+  if (witness_) witness_->Saw(currentCharacter, answer, memo.warriors.reused + memo.monsters.reused == reused + 2);
+  return answer;
 }
 
 }  // namespace hammerhold

@@ -29,6 +29,12 @@ void PnlGameMsgManager::Show(const std::string& message, std::optional<ShowParam
   GameObject().SetActive(true);
 }
 
+void PnlGameMsgManager::Close() {
+  GameObject().SetActive(false);
+  showParameterOk_.reset();
+  showParameterNo_.reset();
+}
+
 void PnlGameMsgManager::OnClickOK() { Press(showParameterOk_); }
 
 void PnlGameMsgManager::OnClickNO() { Press(showParameterNo_); }

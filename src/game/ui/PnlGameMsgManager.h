@@ -24,6 +24,9 @@ class PnlGameMsgManager : public engine::Component {
   // Either parameter may be absent: its button is hidden.
   void Show(const std::string& message, std::optional<ShowParameter> showParameterOk,
             std::optional<ShowParameter> showParameterNo);
+  // Closes the panel and forgets its buttons: a question of a game left
+  // behind must not be answered in the next one.
+  void Close();
 
  private:
   void OnClickOK();

@@ -27,7 +27,7 @@ void AllyStep(Unit& unit) {
     }
   }
 
-  const std::optional<TargetEnemy> target = RegistryOf(self.canvasUI.Get())->FindTargetEnemy(unit.GameObject());
+  const std::optional<TargetEnemy> target = RegistryOf(self.canvasUI.Get())->FindTargetEnemy(unit.GameObject(), self.searchMemo);
   if (!target) {
     unit.PlayCombatIdle();
     return;

@@ -72,7 +72,7 @@ void EnemyWarrior::FixedUpdate() {
   }
   ReleaseArrowOnCue();
 
-  const std::optional<TargetPlayer> target = RegistryOf(canvasUI.Get())->FindTargetPlayer(GameObject());
+  const std::optional<TargetPlayer> target = RegistryOf(canvasUI.Get())->FindTargetPlayer(GameObject(), searchMemo);
   if (!target) {
     characterController->Move(GetTransform().Forward() * (kWalkSpeed * dt));
     anim->Play(combatWalkAnim);

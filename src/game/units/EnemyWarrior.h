@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/registry/SearchMemo.h"
 #include "game/units/EEnemyWarriorType.h"
 
 namespace engine {
@@ -49,6 +50,7 @@ class EnemyWarrior : public engine::Component {
   bool isFireArrow = false;       // this bow shot's arrow has left
   bool isBeginArrowAnim = false;  // a bow shot is asked for and not started yet
   float damage = 0;
+  SearchMemo searchMemo;
 
  public:
   void Start() override;

@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/registry/SearchMemo.h"
 
 namespace engine {
 class Animation;
@@ -46,6 +47,7 @@ class IPlayer : public engine::Component {
 
  protected:
   float damage = 0;  // received since the unit's last own physics step
+  SearchMemo searchMemo;  // of the kinds that search
 
  public:
   void Damage(float damage) { this->damage += damage; }

@@ -53,7 +53,7 @@ void Monster::FixedUpdate() {
     return;
   }
 
-  const std::optional<TargetPlayer> target = RegistryOf(canvasUI.Get())->FindTargetPlayer(GameObject());
+  const std::optional<TargetPlayer> target = RegistryOf(canvasUI.Get())->FindTargetPlayer(GameObject(), searchMemo);
   if (!target) {
     animator->Play(idle);
     return;

@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/registry/SearchMemo.h"
 #include "game/units/EMonsterType.h"
 
 namespace engine {
@@ -39,6 +40,7 @@ class Monster : public engine::Component {
  private:
   float damage = 0;
   int attacks = 0;  // attacks begun
+  SearchMemo searchMemo;
 
  public:
   void Start() override;

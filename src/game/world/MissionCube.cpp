@@ -50,6 +50,9 @@ void MissionCube::DeleteUnits() {
   for (const engine::Ref<IPlayer>& unit : listIPlayer) {
     IPlayer* recruit = unit.Get();
     if (!recruit) continue;
+    // A destroyed unit must never stay listed; a room change has usually
+    // cleared the lists already, the intro's No has not.
+    if (canvasUI) canvasUI->RemoveFromPlayerList(recruit);
     try {
       GetEngine().Destroy(&recruit->GameObject());
     } catch (const std::exception&) {

@@ -72,6 +72,34 @@ TEST(FrameLoop, InactiveComponentStartsWhenActivated) {
   EXPECT_EQ(events, (std::vector<std::string>{"a.Start", "a.Update"}));
 }
 
+// Components that cannot start yet wait apart from the new ones; each way
+// out (an ancestor activated, the object moved, the component enabled)
+// starts them, still in creation order.
+TEST(FrameLoop, HeldBackComponentsStartInCreationOrderWhenActivatedMovedOrEnabled) {
+  events.clear();
+  Engine e;
+  SceneObject& room = e.CreateObject("room");
+  room.SetActive(false);
+  e.CreateObject("deep", &e.CreateObject("mid", &room)).AddComponent<Recorder>().tag = "deep";
+  SceneObject& moved = e.CreateObject("moved", &room);
+  moved.AddComponent<Recorder>().tag = "moved";
+  auto& off = e.CreateObject("off").AddComponent<Recorder>();
+  off.tag = "off";
+  off.SetEnabled(false);
+  e.Frame(0.0);
+  EXPECT_TRUE(events.empty());
+  moved.SetParent(nullptr);
+  e.Frame(0.0);
+  EXPECT_EQ(events, (std::vector<std::string>{"moved.Start", "moved.Update"}));
+  events.clear();
+  e.CreateObject("late").AddComponent<Recorder>().tag = "late";
+  off.SetEnabled(true);
+  room.SetActive(true);
+  e.Frame(0.0);
+  EXPECT_EQ(events, (std::vector<std::string>{"deep.Start", "off.Start", "late.Start", "deep.Update", "moved.Update",
+                                              "off.Update", "late.Update"}));
+}
+
 TEST(FrameLoop, CallbacksRunInCreationOrderAndDisabledComponentsAreSkipped) {
   events.clear();
   Engine e;

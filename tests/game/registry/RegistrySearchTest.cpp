@@ -207,6 +207,43 @@ TEST_P(RegistrySearch, FindsWhatAWalkOfTheListsFinds) {
   }
 }
 
+// Searchers that stay put keep memos while units come, go, move, change
+// parents, stray off the grid and the lists are cleared: every answer is
+// still the walk's, and many come from the memos.
+TEST_P(RegistrySearch, MemosAnswerAsTheWalkDoes) {
+  for (int i = 0; i < 60; ++i) Enlist(&NewUnit<MyPlayer>());
+  for (int i = 0; i < 40; ++i) Enlist(&NewUnit<EnemyWarrior>());
+  for (int i = 0; i < 40; ++i) Enlist(&NewUnit<Monster>());
+  std::vector<Vec3> posts;
+  for (int i = 0; i < 12; ++i) posts.push_back(Spot());
+  std::vector<SearchMemo> memos(posts.size());
+  uint64_t reused = 0;
+  for (int round = 0; round < 1500; ++round) {
+    Change();
+    for (size_t i = 0; i < posts.size(); ++i) {
+      searcher.GetTransform().SetPosition(posts[i]);
+      const Vec3 from = searcher.GetTransform().Position();
+      const Expected player = WalkPlayers(canvas, from), enemy = WalkEnemies(canvas, from);
+      const std::optional<TargetPlayer> foundPlayer = canvas.FindTargetPlayer(searcher, memos[i]);
+      ASSERT_EQ(foundPlayer.has_value(), player.unit != nullptr) << "round " << round;
+      if (foundPlayer) {
+        ASSERT_EQ(foundPlayer->player.Get(), player.unit) << "round " << round;
+        ASSERT_EQ(foundPlayer->distance, player.distance);
+      }
+      const std::optional<TargetEnemy> foundEnemy = canvas.FindTargetEnemy(searcher, memos[i]);
+      ASSERT_EQ(foundEnemy.has_value(), enemy.unit != nullptr) << "round " << round;
+      if (foundEnemy) {
+        const void* unit = foundEnemy->enemyWarrior ? static_cast<const void*>(foundEnemy->enemyWarrior.Get())
+                                                    : static_cast<const void*>(foundEnemy->monster.Get());
+        ASSERT_EQ(unit, enemy.unit) << "round " << round;
+        ASSERT_EQ(foundEnemy->distance, enemy.distance);
+      }
+    }
+  }
+  for (const SearchMemo& memo : memos) reused += memo.allies.reused + memo.warriors.reused + memo.monsters.reused;
+  EXPECT_GT(reused, 500u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, RegistrySearch, ::testing::Range(1u, 9u));
 
 // A step as the units take it: each searches, then moves, so the positions

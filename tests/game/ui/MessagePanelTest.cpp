@@ -25,6 +25,7 @@ class MessagePanel : public testing::Test {
     engine::EngineSettings settings;
     settings.dataFolder = std::filesystem::temp_directory_path() / "hammerhold-panel-test";
     std::filesystem::remove_all(settings.dataFolder);
+    std::filesystem::create_directories(settings.dataFolder);
     game = std::make_unique<engine::Engine>(settings);
     game->SetBuildScenes(BuildScenes());
     game->LoadScene(1);
@@ -115,4 +116,32 @@ TEST_F(MessagePanel, PressingMovesTheHeroToTheButtonsPlaceOrLeavesItStanding) {
   EXPECT_NEAR(glm::length(hero->GetTransform().Position() - engine::Vec3(7, 1, 3)), 0, 1e-4);
   EXPECT_NEAR(glm::length(hero->GetTransform().Forward() - engine::Vec3(1, 0, 0)), 0, 1e-4);
   EXPECT_FALSE(panel->GameObject().ActiveSelf());
+}
+
+// A question left open when another slot is chosen belongs to the game left:
+// New and Load close it, and its answers never run in the next game.
+TEST_F(MessagePanel, ChoosingASlotClosesAnOpenQuestion) {
+  ui->SaveMissionCubeFromMissionCube(nullptr);  // Slot1 on file, for Load
+  for (const bool viaNew : {true, false}) {
+    SCOPED_TRACE(viaNew ? "New" : "Load");
+    ui->OnClickHome();
+    ui->OnClickBtNew();
+    ui->OnClickSlot2();
+    for (int i = 0; i < 60 * 10 && ui->cam1Amin; ++i) Frames(1);
+    ASSERT_TRUE(panel->GameObject().ActiveSelf()) << "the intro asks whether to go to war";
+    ui->OnClickHome();
+    if (viaNew) ui->OnClickBtNew();
+    else ui->OnClickLoad();
+    ui->OnClickSlot1();
+    Frames(1);
+    EXPECT_FALSE(panel->GameObject().ActiveSelf());
+    const engine::Vec3 at = ui->player->GetTransform().Position();
+    const size_t monsters = ui->listMonsters.Count();
+    Press(*ui->btOK);
+    Press(*ui->btNO);
+    Frames(1);
+    EXPECT_FALSE(ui->IsStartWar());
+    EXPECT_EQ(ui->listMonsters.Count(), monsters);
+    EXPECT_EQ(ui->player->GetTransform().Position(), at);
+  }
 }

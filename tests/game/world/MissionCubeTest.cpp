@@ -3,6 +3,7 @@
 // recruits at the spawn points.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/core/Engine.h"
@@ -107,6 +108,23 @@ TEST_F(Cubes, ACubeWithoutUnitsShowsNoItemWhateverItsStage) {
   Step();
   EXPECT_TRUE(elf->listIPlayer.empty());
   EXPECT_FALSE(elf->missionObject->GameObject().ActiveSelf());
+}
+
+// Recruits are registered allies; making them afresh without a room change
+// between (the intro's No after a stale answer did) must not leave the old
+// ones listed once destroyed.
+TEST_F(Cubes, RecruitsMadeAfreshLeaveTheRegistryBeforeTheyGo) {
+  canvas->CreateUnitsForMissionCube(room);
+  Step();
+  ASSERT_EQ(elf->listIPlayer.size(), 2u);
+  const size_t listed = canvas->listBasePlayer.Entries().size();
+  canvas->CreateUnitsForMissionCube(room);
+  Step(2);
+  const auto& entries = canvas->listBasePlayer.Entries();
+  EXPECT_EQ(entries.size(), listed);
+  for (const auto& unit : entries) EXPECT_TRUE(unit) << "a destroyed recruit is still listed";
+  for (const auto& recruit : elf->listIPlayer)
+    EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [&](const auto& u) { return u.Get() == recruit.Get(); }));
 }
 
 TEST_F(Cubes, LeavingOneOfTwoOverlappingRecruitsClearsTheCubeAndItsButton) {
