@@ -12,6 +12,13 @@ void AnimatedComponent::PoseIfChanged() {
   changed_ = false;
 }
 
+void AnimatedComponent::MarkChanged() {
+  if (changed_) return;
+  changed_ = true;
+  Register();
+  GetEngine().System<AnimationSystem>().Changed(*this);
+}
+
 void AnimatedComponent::Register() {
   if (registered_) return;
   registered_ = true;

@@ -139,7 +139,7 @@ void Animation::Advance(float dt) {
 }
 
 void Animation::ApplyPose() {
-  PoseBlender blender;
+  PoseBlender& blender = Blender();
   for (auto& s : states_)
     if (s.playing_) Blend(blender, s.SharedClip(), s.Clip().LocalTime(static_cast<float>(s.time_)), s.weight_);
   blender.Apply();

@@ -59,7 +59,52 @@ V Interpolate(const std::vector<Key<V>>& keys, float t, Mix&& mix) {
   return mix(prev->value, next->value, f);
 }
 
+// As glm::slerp(from, to, f) decides and computes it, with what depends on
+// the two keys alone taken from the arc.
+KeyArc ArcBetween(const Quat& from, const Quat& to) {
+  KeyArc arc;
+  arc.to = to;
+  float cosTheta = glm::dot(from, to);
+  if (cosTheta < 0) {
+    arc.to = -to;
+    cosTheta = -cosTheta;
+  }
+  arc.straight = cosTheta > 1 - glm::epsilon<float>();
+  if (!arc.straight) {
+    arc.angle = std::acos(cosTheta);
+    arc.sinAngle = std::sin(arc.angle);
+  }
+  return arc;
+}
+
+Quat Slerp(const Quat& from, const KeyArc& arc, float f) {
+  const Quat& z = arc.to;
+  if (arc.straight)
+    return Quat(glm::mix(from.w, z.w, f), glm::mix(from.x, z.x, f), glm::mix(from.y, z.y, f), glm::mix(from.z, z.z, f));
+  return (std::sin((1 - f) * arc.angle) * from + std::sin(f * arc.angle) * z) / arc.sinAngle;
+}
+
+Quat SampleRotation(const ClipTrack& track, float t) {
+  const auto& keys = track.rotation;
+  if (t <= keys.front().time) return keys.front().value;
+  if (t >= keys.back().time) return keys.back().value;
+  auto next = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Key<Quat>& k) { return v < k.time; });
+  auto prev = next - 1;
+  const float f = (t - prev->time) / (next->time - prev->time);
+  const size_t at = static_cast<size_t>(prev - keys.begin());
+  const KeyArc arc = track.arcs.size() + 1 == keys.size() ? track.arcs[at] : ArcBetween(prev->value, next->value);
+  return Slerp(prev->value, arc, f);
+}
+
 }  // namespace
+
+void AnimationClip::Prepare() {
+  for (ClipTrack& track : tracks) {
+    track.arcs.clear();
+    for (size_t i = 1; i < track.rotation.size(); ++i)
+      track.arcs.push_back(ArcBetween(track.rotation[i - 1].value, track.rotation[i].value));
+  }
+}
 
 AnimationClip AnimationClip::FromJson(const Json& j, const std::string& label) {
   Reader r{label};
@@ -95,6 +140,7 @@ AnimationClip AnimationClip::FromJson(const Json& j, const std::string& label) {
                                     [&](const Json& v, const std::string& w) { return r.Rotation(v, w); });
     clip.tracks.push_back(std::move(track));
   }
+  clip.Prepare();
   return clip;
 }
 
@@ -102,8 +148,7 @@ TrackSample AnimationClip::Sample(const ClipTrack& track, float t) const {
   TrackSample s;
   if (!track.position.empty())
     s.position = Interpolate(track.position, t, [](const Vec3& a, const Vec3& b, float f) { return glm::mix(a, b, f); });
-  if (!track.rotation.empty())
-    s.rotation = Interpolate(track.rotation, t, [](const Quat& a, const Quat& b, float f) { return glm::slerp(a, b, f); });
+  if (!track.rotation.empty()) s.rotation = SampleRotation(track, t);
   return s;
 }
 

@@ -37,10 +37,22 @@ struct Key {
   V value{};
 };
 
+// What every slerp between two neighbouring rotation keys shares, worked out
+// once: the far key on the short way round and the angle between them.
+struct KeyArc {
+  Quat to;
+  float angle = 0;
+  float sinAngle = 0;
+  bool straight = false;  // too near for an arc: mixed linearly
+};
+
 struct ClipTrack {
   std::string path;
   std::vector<Key<Vec3>> position;
   std::vector<Key<Quat>> rotation;
+  // One per pair of rotation keys when the clip was prepared (clips read
+  // from files are); without them each sample works them out.
+  std::vector<KeyArc> arcs;
 };
 
 // The pose one track asks for at some time; a part without keys is left alone.
@@ -57,6 +69,8 @@ class AnimationClip {
   std::vector<ClipTrack> tracks;
 
   static AnimationClip FromJson(const nlohmann::json& j, const std::string& label);
+  // Works out the arcs between the rotation keys of every track.
+  void Prepare();
 
   // Samples at a clip-local time in [0, length] (see LocalTime).
   TrackSample Sample(const ClipTrack& track, float localTime) const;

@@ -20,12 +20,22 @@ void AnimationSystem::ProcessInput(Engine& engine) {
   ForEachActive([dt](AnimatedComponent& p) { p.Advance(dt); });
 }
 
-void AnimationSystem::FixedStep(Engine&, float) {
-  ForEachActive([](AnimatedComponent& p) { p.PoseIfChanged(); });
+// Only the players told of a change are visited; one that is inactive keeps
+// its change until it is active again.
+void AnimationSystem::PoseChanged() {
+  waiting_.clear();
+  // By index: posing marks no change, but be safe if a callback does.
+  for (size_t i = 0; i < changed_.size(); ++i) {
+    AnimatedComponent* p = changed_[i].Get();
+    if (!p) continue;
+    if (p->IsActiveAndEnabled()) p->PoseIfChanged();
+    else if (p->HasChanged()) waiting_.push_back(changed_[i]);
+  }
+  changed_.swap(waiting_);
 }
 
-void AnimationSystem::LateFrame(Engine&) {
-  ForEachActive([](AnimatedComponent& p) { p.PoseIfChanged(); });
-}
+void AnimationSystem::FixedStep(Engine&, float) { PoseChanged(); }
+
+void AnimationSystem::LateFrame(Engine&) { PoseChanged(); }
 
 }  // namespace engine

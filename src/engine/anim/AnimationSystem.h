@@ -29,13 +29,17 @@ class AnimationSystem final : public EngineSystem {
 
   AnimationLibrary& Library() { return library_; }
   void Add(AnimatedComponent& component) { players_.emplace_back(component); }
+  // A player whose pose is out of date until it poses again.
+  void Changed(AnimatedComponent& component) { changed_.emplace_back(component); }
 
  private:
   template <class F>
   void ForEachActive(F&& f);
+  void PoseChanged();
 
   AnimationLibrary library_;
   std::vector<Ref<AnimatedComponent>> players_;
+  std::vector<Ref<AnimatedComponent>> changed_, waiting_;  // told of a change; inactive ones wait
 };
 
 }  // namespace engine

@@ -114,7 +114,7 @@ void Animator::Advance(float dt) {
 
 void Animator::ApplyPose() {
   if (!current_) return;
-  PoseBlender blender;
+  PoseBlender& blender = Blender();
   const float progress = next_ ? static_cast<float>(transitionElapsed_ / transitionLength_) : 0.0f;
   auto add = [&](const Playing& p, float weight) {
     Blend(blender, p.clip, p.clip->LocalTime(static_cast<float>(p.time), p.def->loop), weight);

@@ -15,9 +15,11 @@ void PoseBlender::Add(SceneObject& target, const TrackSample& sample, float weig
     e.positionWeight += weight;
   }
   if (sample.rotation) {
-    // Running slerp: each new sample pulls by its share of the weight so far.
+    // Running slerp: each new sample pulls by its share of the weight so far;
+    // the first one is taken whole.
     e.rotationWeight += weight;
-    e.rotation = glm::slerp(e.rotation, *sample.rotation, weight / e.rotationWeight);
+    e.rotation = e.rotationWeight == weight ? *sample.rotation
+                                            : glm::slerp(e.rotation, *sample.rotation, weight / e.rotationWeight);
   }
 }
 

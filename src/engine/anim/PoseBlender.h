@@ -9,10 +9,12 @@ class SceneObject;
 
 // Sums the weighted samples that several clip states give one object and
 // sets its local pose to their weighted mean, so weights need not add up to 1.
+// Kept by its player from pose to pose, so posing allocates nothing.
 class PoseBlender {
  public:
   void Add(SceneObject& target, const TrackSample& sample, float weight);
   void Apply();
+  void Clear() { entries_.clear(); }
 
  private:
   struct Entry {

@@ -62,6 +62,27 @@ Vec3 Transform::TransformPoint(const Vec3& local) const {
   return p ? p->TransformPoint(inParent) : inParent;
 }
 
+Transform::WorldPose Transform::PoseOf(const Vec3& local) const {
+  constexpr int kDepth = 16;
+  const Transform* chain[kDepth];
+  int n = 0;
+  Vec3 point = local;
+  const Transform* t = this;
+  for (; t && n < kDepth; t = t->Parent()) {
+    point = t->localPosition_ + t->localRotation_ * (t->localScale_ * point);
+    chain[n++] = t;
+  }
+  if (t) return {t->TransformPoint(point), Rotation(), LossyScale()};  // deeper than the chain holds
+  // Root first, as Rotation and LossyScale compose them.
+  Quat rotation = chain[n - 1]->localRotation_;
+  Vec3 scale = chain[n - 1]->localScale_;
+  for (int i = n - 2; i >= 0; --i) {
+    rotation = glm::normalize(rotation * chain[i]->localRotation_);
+    scale = scale * chain[i]->localScale_;
+  }
+  return {point, rotation, scale};
+}
+
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
   return Vec3(glm::inverse(LocalToWorldMatrix()) * Vec4(world, 1));
 }

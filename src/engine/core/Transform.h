@@ -63,6 +63,16 @@ class Transform {
   void Rotate(const Vec3& eulerDegrees) { SetLocalRotation(localRotation_ * Euler(eulerDegrees)); }
   void Translate(const Vec3& worldOffset) { SetPosition(Position() + worldOffset); }
 
+  // A point's world position with the world rotation and lossy scale, in one
+  // walk up the parents: the same values as TransformPoint, Rotation and
+  // LossyScale give.
+  struct WorldPose {
+    Vec3 point;
+    Quat rotation;
+    Vec3 scale;
+  };
+  WorldPose PoseOf(const Vec3& local) const;
+
   Mat4 LocalToWorldMatrix() const;
   Vec3 TransformPoint(const Vec3& local) const;
   Vec3 InverseTransformPoint(const Vec3& world) const;

@@ -236,7 +236,8 @@ bool PhysicsWorld::Sync(PhysicsBody& b) {
   b.syncedShape = s;
   b.syncedCenter = c.center;
   b.syncedTrigger = c.isTrigger;
-  const Vec3 scale = t.LossyScale();
+  const Transform::WorldPose world = t.PoseOf(c.center);
+  const Vec3 scale = world.scale;
   s.axis = std::clamp(s.axis, 0, 2);
 
   // The shape, rebuilt only when what it is made from changed.
@@ -307,8 +308,8 @@ bool PhysicsWorld::Sync(PhysicsBody& b) {
   }
 
   // Controllers stay upright; other shapes turn with their object.
-  const Vec3 pos = t.TransformPoint(c.center);
-  const Quat rot = b.isController ? Identity() : t.Rotation();
+  const Vec3 pos = world.point;
+  const Quat rot = b.isController ? Identity() : world.rotation;
   const btTransform pose(btQuaternion(rot.x, rot.y, rot.z, rot.w), ToBt(pos));
 
   b.rigidbody = b.isController ? nullptr : c.AttachedRigidbody();

@@ -15,16 +15,22 @@ void Erase(std::vector<PhysicsBody*>& list, const PhysicsBody* body) {
   list.pop_back();
 }
 
+// std::floor for values well within 32 bits, without a library call.
+int32_t FloorToInt(float v) {
+  const auto i = static_cast<int32_t>(v);
+  return static_cast<float>(i) > v ? i - 1 : i;
+}
+
 }  // namespace
 
 bool PlaneGrid::Cover(const Vec3& lo, const Vec3& hi, GridPlace& range) {
   constexpr float kFar = 1e8f;  // cells beyond stay within 32 bits
   if (!(std::fabs(lo.x) < kFar && std::fabs(lo.z) < kFar && std::fabs(hi.x) < kFar && std::fabs(hi.z) < kFar))
     return false;
-  range.x0 = static_cast<int32_t>(std::floor(lo.x / kCell));
-  range.z0 = static_cast<int32_t>(std::floor(lo.z / kCell));
-  range.x1 = static_cast<int32_t>(std::floor(hi.x / kCell));
-  range.z1 = static_cast<int32_t>(std::floor(hi.z / kCell));
+  range.x0 = FloorToInt(lo.x / kCell);
+  range.z0 = FloorToInt(lo.z / kCell);
+  range.x1 = FloorToInt(hi.x / kCell);
+  range.z1 = FloorToInt(hi.z / kCell);
   return (int64_t{range.x1} - range.x0 + 1) * (int64_t{range.z1} - range.z0 + 1) <= kMostCells;
 }
 

@@ -40,6 +40,7 @@ class UnitGrid::Node final : public engine::TransformWatcher {
 struct UnitGrid::Best {
   float limit;  // strict: the caller's range, then the best distance found
   const Node* node = nullptr;
+  uint64_t order = 0;  // the node's
 };
 
 UnitGrid::~UnitGrid() { Clear(); }
@@ -201,18 +202,29 @@ bool UnitGrid::Grow(int64_t cx, int64_t cz) {
 
 // Takes the node if it beats the best so far: nearer, or as near and added
 // earlier. Being alive is asked last, as the fewest get that far.
-void UnitGrid::Offer(const Node& node, float d, Best& best) {
-  const bool better = d < best.limit || (best.node && d == best.limit && node.order < best.node->order);
+void UnitGrid::Offer(const Node& node, uint64_t order, float d, Best& best) {
+  const bool better = d < best.limit || (best.node && d == best.limit && order < best.order);
   if (!better || !node.unit.Get()) return;
   best.limit = d;
   best.node = &node;
+  best.order = order;
+}
+
+// Whether a point at squared distance d2 may still be as near as the best:
+// the margin covers the rounding of the square and of the root taken later.
+bool UnitGrid::MayBeNear(float d2, const Best& best) { return !(d2 > best.limit * best.limit * (1 + 1e-5f)); }
+
+void UnitGrid::OfferItem(const Item& item, const engine::Vec3& from, Best& best) {
+  const engine::Vec3 d = item.position - from;
+  if (MayBeNear(d.x * d.x + d.y * d.y + d.z * d.z, best))
+    Offer(*item.node, item.order, engine::Distance(from, item.position), best);
 }
 
 std::optional<UnitGrid::Found> UnitGrid::Nearest(const engine::Vec3& from, float limit) const {
   Best best{limit};
   for (const Node* node : aside_)
     if (engine::Component* unit = node->unit.Get())
-      Offer(*node, engine::Distance(from, unit->GetTransform().Position()), best);
+      Offer(*node, node->order, engine::Distance(from, unit->GetTransform().Position()), best);
   // From a point that is not finite no distance passes the strict test.
   const bool finite = std::isfinite(from.x) && std::isfinite(from.y) && std::isfinite(from.z);
   if (width_ > 0 && limit > 0 && finite) {
@@ -220,7 +232,7 @@ std::optional<UnitGrid::Found> UnitGrid::Nearest(const engine::Vec3& from, float
       SearchRings(from, best);
     else
       for (const auto& items : cells_)
-        for (const Item& item : items) Offer(*item.node, engine::Distance(from, item.position), best);
+        for (const Item& item : items) OfferItem(item, from, best);
   }
   if (!best.node) return std::nullopt;
   return Found{best.node->unit.Get(), best.limit};
@@ -235,8 +247,13 @@ void UnitGrid::SearchRings(const engine::Vec3& from, Best& best) const {
   const int64_t cx = CellOf(from.x), cz = CellOf(from.z);
   const int64_t lowX = usedX0_, lowZ = usedZ0_, maxX = usedX1_, maxZ = usedZ1_;
   auto visit = [&](int64_t x, int64_t z) {
-    for (const Item& item : cells_[(x - minX_) + (z - minZ_) * width_])
-      Offer(*item.node, engine::Distance(from, item.position), best);
+    const std::vector<Item>& items = cells_[(x - minX_) + (z - minZ_) * width_];
+    if (items.empty()) return;
+    // A cell wholly further off than the best so far holds nothing better.
+    const double ex = std::max({0.0, x * cell - qx, qx - (x + 1) * cell});
+    const double ez = std::max({0.0, z * cell - qz, qz - (z + 1) * cell});
+    if (!MayBeNear(static_cast<float>(ex * ex + ez * ez) * (1 - 1e-5f), best)) return;
+    for (const Item& item : items) OfferItem(item, from, best);
   };
   for (int64_t r = 0;; ++r) {
     if (r > 0) {

@@ -62,7 +62,9 @@ class UnitGrid {
   void Count(int64_t cell, int delta);
   void FindBounds() const;
   void SearchRings(const engine::Vec3& from, Best& best) const;
-  static void Offer(const Node& node, float d, Best& best);
+  static void Offer(const Node& node, uint64_t order, float d, Best& best);
+  static bool MayBeNear(float d2, const Best& best);
+  static void OfferItem(const Item& item, const engine::Vec3& from, Best& best);
 
   std::recursive_mutex& lock_;
   uint64_t nextOrder_ = 0;
