@@ -13,20 +13,20 @@
 #include "engine/render/Bitmap.h"
 #include "engine/ui/RectTransform.h"
 #include "game/controller/BuildScenes.h"
+#include "support/TempDir.h"
 
 namespace hammerhold {
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-class GameScreens : public testing::Test {
+class GameScreens : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     engine::SetSystemLanguage(engine::SystemLanguage::English);
     engine::EngineSettings settings;
-    settings.dataFolder = std::filesystem::temp_directory_path() / "hammerhold-screens-test";
-    std::filesystem::remove_all(settings.dataFolder);
+    settings.dataFolder = folder.Path();
     game = std::make_unique<engine::Engine>(settings);
     game->SetBuildScenes(BuildScenes());
     game->LoadScene(0);
@@ -53,6 +53,7 @@ class GameScreens : public testing::Test {
     return image.At(int(rect->min.x - gap), image.height - 1 - int(rect->Center().y));
   }
 
+  hammerhold::testing::TempDir folder;  // one per test: ctest runs them at once
   std::unique_ptr<engine::Engine> game;
 };
 

@@ -12,20 +12,19 @@
 #include "game/hero/Player.h"
 #include "game/ui/LanguageManager.h"
 #include "game/ui/PnlGameMsgManager.h"
+#include "support/TempDir.h"
 
 using namespace hammerhold;
 
 namespace {
 
 // The main scene with a new game started, so that a hero stands in the world.
-class MessagePanel : public testing::Test {
+class MessagePanel : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::SetSystemLanguage(engine::SystemLanguage::English);
     engine::EngineSettings settings;
-    settings.dataFolder = std::filesystem::temp_directory_path() / "hammerhold-panel-test";
-    std::filesystem::remove_all(settings.dataFolder);
-    std::filesystem::create_directories(settings.dataFolder);
+    settings.dataFolder = folder.Path();
     game = std::make_unique<engine::Engine>(settings);
     game->SetBuildScenes(BuildScenes());
     game->LoadScene(1);
@@ -47,6 +46,7 @@ class MessagePanel : public testing::Test {
   void Press(engine::Button& button) { button.onClick.Invoke(); }
   bool Shown(const engine::Ref<engine::Button>& b) const { return b->GameObject().ActiveInHierarchy(); }
 
+  hammerhold::testing::TempDir folder;  // one per test: ctest runs them at once
   std::unique_ptr<engine::Engine> game;
   CanvasUI* ui = nullptr;
   PnlGameMsgManager* panel = nullptr;
