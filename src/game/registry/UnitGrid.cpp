@@ -323,11 +323,11 @@ void UnitGrid::Remember(Memo& memo, const engine::Vec3& from, float limit, const
   memo.distance = best.limit;
 }
 
-// The unit a memo of this layout found (so not freed), while it is still
-// listed and on the grid.
+// The unit a memo of this layout found (so not freed), while it is on the
+// grid (a removed one is not).
 const UnitGrid::Node* UnitGrid::Seed(const Memo& memo) const {
   const Node* node = memo.node;
-  if (memo.layout != layout_ || !node || node->grid != this || node->cell < 0) return nullptr;
+  if (memo.layout != layout_ || !node || node->cell < 0) return nullptr;
   return node;
 }
 
