@@ -11,7 +11,15 @@
 //
 //   bench_battle [--sizes 200,1000,2000,4000] [--rounds 3] [--steps 50] [--camera hero|none]
 //   bench_battle --sizes 250,500,1000,2000,4000,8000   (the cost curve)
+//
+// Under callgrind only the timed steps are collected, without the set-up:
+//   valgrind --tool=callgrind --collect-atstart=no [--cache-sim=yes] bench_battle --sizes 1000 --rounds 1
 #include <time.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -60,7 +68,9 @@ void Deploy(Battlefield& field, int combatants) {
 // Kept out of line so that a profiler can collect these steps alone.
 [[gnu::noinline]] double TimedSteps(Battlefield& field, int steps) {
   const double t0 = ThreadSeconds();
+  CALLGRIND_TOGGLE_COLLECT;
   field.Step(steps);
+  CALLGRIND_TOGGLE_COLLECT;
   return (ThreadSeconds() - t0) / steps;
 }
 

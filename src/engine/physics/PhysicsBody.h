@@ -33,6 +33,8 @@ struct PhysicsBody {
   const void* unit = nullptr;      // the controller whose hierarchy holds it: nor do colliders of one unit
   Vec3 dims{0, 0, 0};              // what the shape was built from, already scaled
   Vec3 lo{0, 0, 0}, hi{0, 0, 0};   // its box, as of its last pose
+  bool levelBox = false;           // a box lying along the world's axes, whose top moves solve exactly
+  Vec3 halfExtents{0, 0, 0};       // of a box or capsule in its own axes, margin included; else 0
   uint64_t visited = 0;
   btCollisionObject object;
 
