@@ -55,6 +55,7 @@ struct PhysicsBody {
   ColliderShape syncedShape;
   Vec3 syncedCenter{0, 0, 0};
   bool syncedTrigger = false;
+  Vec3 syncedScale{NAN, NAN, NAN};  // of its object, in the world
   GridPlace place;  // in Impl::grid while in the world
   // A controller's last move: where it ended, the world's disturbance count
   // then, and the box it stood on wholly, straight down.

@@ -242,15 +242,20 @@ bool PhysicsWorld::Sync(PhysicsBody& b) {
   ColliderShape s = c.Shape();
   // Most colliders stand still relative to their object between steps: skip
   // them. Meshes are compared by content below, so they always take the long way.
-  if (b.inWorld && s.kind != ColliderShape::EKind::Mesh && !t.ChangedSince(b.syncedVersion) &&
-      SameShape(s, b.syncedShape) && c.center == b.syncedCenter && c.isTrigger == b.syncedTrigger &&
-      (b.isController || c.AttachedRigidbody() == b.rigidbody))
+  const bool sameBuild = b.inWorld && s.kind != ColliderShape::EKind::Mesh && SameShape(s, b.syncedShape) &&
+                         c.center == b.syncedCenter && c.isTrigger == b.syncedTrigger;
+  if (sameBuild && !t.ChangedSince(b.syncedVersion) && (b.isController || c.AttachedRigidbody() == b.rigidbody))
     return true;
   b.syncedVersion = Transform::LatestVersion();
   b.syncedShape = s;
   b.syncedCenter = c.center;
   b.syncedTrigger = c.isTrigger;
   const Transform::WorldPose world = t.PoseOf(c.center);
+  // A controller that only turned keeps its upright capsule where it is.
+  if (sameBuild && b.isController && world.scale == b.syncedScale &&
+      world.point == FromBt(b.object.getWorldTransform().getOrigin()))
+    return true;
+  b.syncedScale = world.scale;
   const Vec3 scale = world.scale;
   s.axis = std::clamp(s.axis, 0, 2);
 
