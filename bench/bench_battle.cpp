@@ -6,10 +6,20 @@
 // contact as they grow); every measurement builds a fresh field; the sizes
 // take turns over several rounds and each reports its median. Time is this
 // thread's processor time, so other work on the machine does not count.
+// The field is seen as in the game: through the hero's camera from behind the
+// middle of the allied line, so units out of its view pose as they do there.
 //
-//   bench_battle [--sizes 200,1000,2000,4000] [--rounds 3] [--steps 50]
+//   bench_battle [--sizes 200,1000,2000,4000] [--rounds 3] [--steps 50] [--camera hero|none]
 //   bench_battle --sizes 250,500,1000,2000,4000,8000   (the cost curve)
+//
+// Under callgrind only the timed steps are collected, without the set-up:
+//   valgrind --tool=callgrind --collect-atstart=no [--cache-sim=yes] bench_battle --sizes 1000 --rounds 1
 #include <time.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -19,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Camera.h"
 #include "game/GameTypes.h"
 #include "../tests/game/units/Battlefield.h"
 
@@ -35,6 +46,8 @@ double ThreadSeconds() {
   return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
 }
 
+bool heroCamera = true;
+
 void Deploy(Battlefield& field, int combatants) {
   const int perSide = combatants / 2;
   const int perRow = (perSide + kRanks - 1) / kRanks;
@@ -43,12 +56,21 @@ void Deploy(Battlefield& field, int combatants) {
     field.Spawn("orcInfantry", x, 6 + row, 180);
     field.Spawn("elfLightInfantry", x, -6 - row);
   }
+  if (!heroCamera) return;
+  // The hero's own camera (its place and tilt on the hero prefab), the hero
+  // standing a pace behind the last rank.
+  engine::SceneObject& camera = field.engine.CreateObject("heroCamera");
+  camera.GetTransform().SetPosition(engine::Vec3(0, 3.2f, -6 - kRanks * kSpacing - 6));
+  camera.GetTransform().SetEulerAngles(engine::Vec3(14, 0, 0));
+  camera.AddComponent<engine::Camera>();
 }
 
 // Kept out of line so that a profiler can collect these steps alone.
 [[gnu::noinline]] double TimedSteps(Battlefield& field, int steps) {
   const double t0 = ThreadSeconds();
+  CALLGRIND_TOGGLE_COLLECT;
   field.Step(steps);
+  CALLGRIND_TOGGLE_COLLECT;
   return (ThreadSeconds() - t0) / steps;
 }
 
@@ -78,6 +100,7 @@ int main(int argc, char** argv) {
     if (option == "--sizes") sizes = hammerhold::ParseSizes(argv[i + 1]);
     else if (option == "--rounds") rounds = std::max(1, std::atoi(argv[i + 1]));
     else if (option == "--steps") steps = std::max(1, std::atoi(argv[i + 1]));
+    else if (option == "--camera") hammerhold::heroCamera = std::string(argv[i + 1]) != "none";
   }
   std::map<int, std::vector<double>> measured;
   for (int r = 0; r < rounds; ++r)

@@ -55,23 +55,29 @@ constexpr double kFrame = engine::SimulatedClock::kFrameTime;
 constexpr double kMinute = 60;
 constexpr float kFightRange = 6;  // what comes this near on a walk is fought first
 
+// A figure of /proc/self/status, in kB.
+int64_t StatusKb(const char* field) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind(field, 0) == 0) return std::stoll(line.substr(std::string(field).size()));
+  return 0;
+}
+
+int64_t ResidentKb() { return StatusKb("VmRSS:"); }
+
 // Bytes the program holds allocated now; the sanitizers' own count where one
-// runs, as its quarantine keeps freed memory resident.
+// runs, as its quarantine keeps freed memory resident. mimalloc counts no live
+// bytes in release builds, so there the heap is the resident anonymous memory.
 int64_t LiveHeapBytes() {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   return static_cast<int64_t>(__sanitizer_get_current_allocated_bytes());
+#elif defined(HH_MIMALLOC)
+  return StatusKb("RssAnon:") << 10;
 #else
   const struct mallinfo2 m = mallinfo2();
   return static_cast<int64_t>(m.uordblks + m.hblkhd);
 #endif
-}
-
-int64_t ResidentKb() {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind("VmRSS:", 0) == 0) return std::stoll(line.substr(6));
-  return 0;
 }
 
 std::optional<std::vector<uint8_t>> ReadIfThere(const std::filesystem::path& file) {

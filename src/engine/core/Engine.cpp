@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/core/FieldRegistry.h"
+#include "engine/core/Heap.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
 
@@ -47,7 +48,7 @@ class BusyScope {
 
 }  // namespace
 
-Engine::Engine(EngineSettings settings) : settings_(std::move(settings)) {}
+Engine::Engine(EngineSettings settings) : settings_(std::move(settings)) { PreferLargeHeapPages(); }
 
 Engine::~Engine() {
   const BusyScope busy(busy_);

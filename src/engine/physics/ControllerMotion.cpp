@@ -47,15 +47,13 @@ struct SolidInWay final : btCollisionWorld::ClosestConvexResultCallback {
   // else (other shapes, a turned box, a capsule over an edge or already in
   // the box) is left to the cast.
   bool LandOnFlatTop(const PhysicsBody& other) const {
-    if (dir.x() != 0 || dir.z() != 0 || dir.y() >= 0 || other.kind != ColliderShape::EKind::Box) return false;
-    const btTransform& pose = other.object.getWorldTransform();
-    if (!(pose.getBasis() == btMatrix3x3::getIdentity())) return false;
-    const btVector3 half = static_cast<const btBoxShape*>(other.shape.get())->getHalfExtentsWithMargin();
+    if (dir.x() != 0 || dir.z() != 0 || dir.y() >= 0 || !other.levelBox) return false;
+    const Vec3& half = other.halfExtents;
     const btVector3& at = m_convexFromWorld;
-    const btVector3& centre = pose.getOrigin();
+    const btVector3& centre = other.object.getWorldTransform().getOrigin();
     const float r = self.dims.x;
-    if (std::fabs(at.x() - centre.x()) + r > half.x() || std::fabs(at.z() - centre.z()) + r > half.z()) return false;
-    const float gap = (at.y() - 0.5f * self.dims.y) - (centre.y() + half.y());
+    if (std::fabs(at.x() - centre.x()) + r > half.x || std::fabs(at.z() - centre.z()) + r > half.z) return false;
+    const float gap = (at.y() - 0.5f * self.dims.y) - (centre.y() + half.y);
     if (gap < 0) return false;
     const float fraction = gap / -dir.y();
     if (fraction <= 1 && fraction < flatTopFraction) {

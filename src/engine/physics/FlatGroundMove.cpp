@@ -31,12 +31,11 @@ bool Overlap(const Vec3& lo, const Vec3& hi, const Vec3& otherLo, const Vec3& ot
 // The top of the box `ground` wholly under a capsule of radius r at c, as
 // the general move's downward sweep solves it; false if not wholly under.
 bool TopUnder(const PhysicsBody& ground, const Vec3& c, float r, float& top) {
-  const btTransform& pose = ground.object.getWorldTransform();
-  if (ground.kind != ColliderShape::EKind::Box || !(pose.getBasis() == btMatrix3x3::getIdentity())) return false;
-  const btVector3 half = static_cast<const btBoxShape*>(ground.shape.get())->getHalfExtentsWithMargin();
-  const btVector3& centre = pose.getOrigin();
-  if (std::fabs(c.x - centre.x()) + r > half.x() || std::fabs(c.z - centre.z()) + r > half.z()) return false;
-  top = centre.y() + half.y();
+  if (!ground.levelBox) return false;
+  const Vec3& half = ground.halfExtents;
+  const btVector3& centre = ground.object.getWorldTransform().getOrigin();
+  if (std::fabs(c.x - centre.x()) + r > half.x || std::fabs(c.z - centre.z()) + r > half.z) return false;
+  top = centre.y() + half.y;
   return true;
 }
 
@@ -63,7 +62,7 @@ std::optional<FlatMove> MoveOnFlatGround(const PlaneGrid& grid, const PhysicsBod
   thread_local std::vector<Circle> circles;
   circles.clear();
   bool clear = true;
-  grid.ForEachNear(lo, hi, [&](const PhysicsBody& other) {
+  grid.ForEachNear(lo, hi, kGridMovers | kGridSolids, [&](const PhysicsBody& other) {
     if (!clear || &other == &self || &other == ground || other.isTrigger || other.owner == self.owner ||
         !other.collider->IsActiveAndEnabled())
       return;

@@ -33,6 +33,8 @@ struct PhysicsBody {
   const void* unit = nullptr;      // the controller whose hierarchy holds it: nor do colliders of one unit
   Vec3 dims{0, 0, 0};              // what the shape was built from, already scaled
   Vec3 lo{0, 0, 0}, hi{0, 0, 0};   // its box, as of its last pose
+  bool levelBox = false;           // a box lying along the world's axes, whose top moves solve exactly
+  Vec3 halfExtents{0, 0, 0};       // of a box or capsule in its own axes, margin included; else 0
   uint64_t visited = 0;
   btCollisionObject object;
 
@@ -53,6 +55,7 @@ struct PhysicsBody {
   ColliderShape syncedShape;
   Vec3 syncedCenter{0, 0, 0};
   bool syncedTrigger = false;
+  Vec3 syncedScale{NAN, NAN, NAN};  // of its object, in the world
   GridPlace place;  // in Impl::grid while in the world
   // A controller's last move: where it ended, the world's disturbance count
   // then, and the box it stood on wholly, straight down.

@@ -80,6 +80,11 @@ bool SameShape(const ColliderShape& x, const ColliderShape& y) {
 
 float MaxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
 
+void Place(PhysicsBody& b, const btTransform& pose) {
+  b.object.setWorldTransform(pose);
+  b.levelBox = b.kind == ColliderShape::EKind::Box && pose.getBasis() == btMatrix3x3::getIdentity();
+}
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
@@ -164,12 +169,21 @@ void PhysicsWorld::Unlink(PhysicsBody& b) {
 
 void PhysicsWorld::Index(PhysicsBody& b) {
   btVector3 lo, hi;
-  b.shape->getAabb(b.object.getWorldTransform(), lo, hi);
+  const btTransform& pose = b.object.getWorldTransform();
+  if (b.kind == ColliderShape::EKind::Box || b.kind == ColliderShape::EKind::Capsule) {
+    // What the shape's getAabb works out, without the call.
+    const btMatrix3x3 abs = pose.getBasis().absolute();
+    const btVector3 extent = ToBt(b.halfExtents).dot3(abs[0], abs[1], abs[2]);
+    lo = pose.getOrigin() - extent;
+    hi = pose.getOrigin() + extent;
+  } else {
+    b.shape->getAabb(pose, lo, hi);
+  }
   // As the broadphase pads its boxes.
   const btVector3 pad(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
   b.lo = FromBt(lo - pad);
   b.hi = FromBt(hi + pad);
-  impl_->grid.Put(b, b.lo, b.hi);
+  impl_->grid.Put(b, b.lo, b.hi, b.moves ? EGridRole::Mover : b.isTrigger ? EGridRole::Trigger : EGridRole::Solid);
 }
 
 void PhysicsWorld::MarkStale(PhysicsBody& b) {
@@ -228,15 +242,20 @@ bool PhysicsWorld::Sync(PhysicsBody& b) {
   ColliderShape s = c.Shape();
   // Most colliders stand still relative to their object between steps: skip
   // them. Meshes are compared by content below, so they always take the long way.
-  if (b.inWorld && s.kind != ColliderShape::EKind::Mesh && !t.ChangedSince(b.syncedVersion) &&
-      SameShape(s, b.syncedShape) && c.center == b.syncedCenter && c.isTrigger == b.syncedTrigger &&
-      (b.isController || c.AttachedRigidbody() == b.rigidbody))
+  const bool sameBuild = b.inWorld && s.kind != ColliderShape::EKind::Mesh && SameShape(s, b.syncedShape) &&
+                         c.center == b.syncedCenter && c.isTrigger == b.syncedTrigger;
+  if (sameBuild && !t.ChangedSince(b.syncedVersion) && (b.isController || c.AttachedRigidbody() == b.rigidbody))
     return true;
   b.syncedVersion = Transform::LatestVersion();
   b.syncedShape = s;
   b.syncedCenter = c.center;
   b.syncedTrigger = c.isTrigger;
   const Transform::WorldPose world = t.PoseOf(c.center);
+  // A controller that only turned keeps its upright capsule where it is.
+  if (sameBuild && b.isController && world.scale == b.syncedScale &&
+      world.point == FromBt(b.object.getWorldTransform().getOrigin()))
+    return true;
+  b.syncedScale = world.scale;
   const Vec3 scale = world.scale;
   s.axis = std::clamp(s.axis, 0, 2);
 
@@ -268,15 +287,22 @@ bool PhysicsWorld::Sync(PhysicsBody& b) {
         auto box = std::make_unique<btBoxShape>(ToBt(dims * 0.5f));
         // The margin sits inside the box; keep it inside thin ones too.
         box->setMargin(std::min(btScalar(0.04), btScalar(0.25) * std::max(1e-4f, std::min({dims.x, dims.y, dims.z}))));
+        b.halfExtents = FromBt(box->getHalfExtentsWithMargin());
         b.shape = std::move(box);
         break;
       }
       case ColliderShape::EKind::Sphere: b.shape = std::make_unique<btSphereShape>(dims.x); break;
       case ColliderShape::EKind::Capsule: {
         const float r = dims.x, cylinder = dims.y - 2 * r;
-        if (s.axis == 0) b.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
-        else if (s.axis == 2) b.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
-        else b.shape = std::make_unique<btCapsuleShape>(r, cylinder);
+        std::unique_ptr<btCapsuleShape> capsule;
+        if (s.axis == 0) capsule = std::make_unique<btCapsuleShapeX>(r, cylinder);
+        else if (s.axis == 2) capsule = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+        else capsule = std::make_unique<btCapsuleShape>(r, cylinder);
+        // As the capsule's own getAabb builds its box.
+        btVector3 half(capsule->getRadius(), capsule->getRadius(), capsule->getRadius());
+        half[capsule->getUpAxis()] = capsule->getRadius() + capsule->getHalfHeight();
+        b.halfExtents = FromBt(half);
+        b.shape = std::move(capsule);
         break;
       }
       case ColliderShape::EKind::Mesh: {
@@ -324,7 +350,7 @@ bool PhysicsWorld::Sync(PhysicsBody& b) {
   b.isTrigger = trigger;
 
   if (!b.inWorld) {
-    b.object.setWorldTransform(pose);
+    Place(b, pose);
     impl_->world.addCollisionObject(&b.object);
     b.inWorld = true;
     if (!b.isTrigger) ++impl_->disturbances;
@@ -339,7 +365,7 @@ bool PhysicsWorld::Sync(PhysicsBody& b) {
     } else if (!b.isTrigger) {
       ++impl_->disturbances;
     }
-    b.object.setWorldTransform(pose);
+    Place(b, pose);
     MarkStale(b);
     Index(b);
   }
@@ -365,7 +391,8 @@ void PhysicsWorld::FixedStep(Engine&, float dt) {
 }
 
 // Each trigger against what the grid holds near it; a pair of triggers is
-// taken from the side with the lower id.
+// taken from the side with the lower id. A trigger that does not move can
+// pair only with what moves.
 void PhysicsWorld::FindOverlaps() {
   auto& found = impl_->found;
   found.clear();
@@ -373,7 +400,7 @@ void PhysicsWorld::FindOverlaps() {
     PhysicsBody& t = *owned;
     if (!t.inWorld || !t.isTrigger) continue;
     const uint64_t visit = ++impl_->visits;
-    impl_->grid.ForEachNear(t.lo, t.hi, [&](PhysicsBody& o) {
+    impl_->grid.ForEachNear(t.lo, t.hi, t.moves ? kGridAll : kGridMovers, [&](PhysicsBody& o) {
       if (o.visited == visit || &o == &t || (o.isTrigger && o.id < t.id) || !Pairable(t, o)) return;
       o.visited = visit;
       if (!(t.lo.x <= o.hi.x && t.hi.x >= o.lo.x && t.lo.y <= o.hi.y && t.hi.y >= o.lo.y && t.lo.z <= o.hi.z &&

@@ -1,5 +1,7 @@
 #pragma once
 // Seen only by the physics module's sources.
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -10,11 +12,18 @@ namespace engine {
 
 struct PhysicsBody;
 
+// What a body is to the searches of a PlaneGrid, each kept in its own list:
+// a trigger that does not move pairs only with what moves, and a move looks
+// only at what is solid, so neither wades through the rest.
+enum class EGridRole : uint8_t { Mover, Solid, Trigger };
+constexpr unsigned kGridMovers = 1, kGridSolids = 2, kGridTriggers = 4, kGridAll = 7;
+
 // Where a body sits in a PlaneGrid.
 struct GridPlace {
   int32_t x0 = 0, z0 = 0, x1 = -1, z1 = -1;  // the cells its box covers
   bool in = false;
   bool large = false;  // kept in the list of bodies too large for cells
+  EGridRole role = EGridRole::Solid;
 };
 
 // The bodies of the world by the cells of the ground plane that their boxes
@@ -25,32 +34,56 @@ class PlaneGrid {
   static constexpr float kCell = 2;
   static constexpr int64_t kMostCells = 64;  // a body covering more is kept aside
 
-  void Put(PhysicsBody& body, const Vec3& lo, const Vec3& hi);
+  void Put(PhysicsBody& body, const Vec3& lo, const Vec3& hi, EGridRole role);
   void Take(PhysicsBody& body);
 
-  // Every body whose cells meet the box from lo to hi (one covering several
-  // cells comes once for each), and every body kept aside.
+  // Every body of the roles in the mask (kGrid...) whose cells meet the box
+  // from lo to hi (one covering several cells comes once for each), and
+  // every such body kept aside.
   template <class F>
-  void ForEachNear(const Vec3& lo, const Vec3& hi, F&& f) const {
+  void ForEachNear(const Vec3& lo, const Vec3& hi, unsigned roles, F&& f) const {
+    auto visit = [&](const Lists& lists) {
+      if (roles & kGridMovers)
+        for (PhysicsBody* b : lists[0]) f(*b);
+      if (roles & kGridSolids)
+        for (PhysicsBody* b : lists[1]) f(*b);
+      if (roles & kGridTriggers)
+        for (PhysicsBody* b : lists[2]) f(*b);
+    };
     GridPlace range;
     if (Cover(lo, hi, range)) {
       for (int32_t x = range.x0; x <= range.x1; ++x)
         for (int32_t z = range.z0; z <= range.z1; ++z)
-          if (auto it = cells_.find(Key(x, z)); it != cells_.end())
-            for (PhysicsBody* b : it->second) f(*b);
+          if (auto it = cells_.find(Key(x, z)); it != cells_.end()) visit(it->second);
     }
-    for (PhysicsBody* b : large_) f(*b);
+    visit(large_);
   }
 
  private:
   static uint64_t Key(int32_t x, int32_t z) {
     return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(z);
   }
+  // std::floor for values well within 32 bits, without a library call.
+  static int32_t FloorToInt(float v) {
+    const auto i = static_cast<int32_t>(v);
+    return static_cast<float>(i) > v ? i - 1 : i;
+  }
   // The cells of a box; false if it is too large or not finite.
-  static bool Cover(const Vec3& lo, const Vec3& hi, GridPlace& range);
+  static bool Cover(const Vec3& lo, const Vec3& hi, GridPlace& range) {
+    constexpr float kFar = 1e8f;  // cells beyond stay within 32 bits
+    if (!(std::fabs(lo.x) < kFar && std::fabs(lo.z) < kFar && std::fabs(hi.x) < kFar && std::fabs(hi.z) < kFar))
+      return false;
+    constexpr float kPerUnit = 1 / kCell;  // a power of two: the same as dividing
+    range.x0 = FloorToInt(lo.x * kPerUnit);
+    range.z0 = FloorToInt(lo.z * kPerUnit);
+    range.x1 = FloorToInt(hi.x * kPerUnit);
+    range.z1 = FloorToInt(hi.z * kPerUnit);
+    return (int64_t{range.x1} - range.x0 + 1) * (int64_t{range.z1} - range.z0 + 1) <= kMostCells;
+  }
 
-  std::unordered_map<uint64_t, std::vector<PhysicsBody*>> cells_;
-  std::vector<PhysicsBody*> large_;
+  using Lists = std::array<std::vector<PhysicsBody*>, 3>;  // by role
+  std::unordered_map<uint64_t, Lists> cells_;
+  Lists large_;
 };
 
 }  // namespace engine

@@ -16,6 +16,7 @@ constexpr int64_t kMaxCells = 1 << 18;  // a bound on the grid's memory
 constexpr int64_t kSlack = 16;          // cells added around a unit that grows the grid
 
 constexpr int64_t kMemoCells = 36;      // a memo that would check more cells holds only while nothing changes
+constexpr size_t kKeptRemoved = 256;    // removed nodes kept before a new layout lets them go
 
 int64_t CellOf(double v) { return static_cast<int64_t>(std::floor(v / kCell)); }
 
@@ -82,12 +83,18 @@ void UnitGrid::Remove(Node& node) {
   const size_t at = node.index;
   std::swap(nodes_[at], nodes_.back());
   nodes_[at]->index = at;
+  removed_.push_back(std::move(nodes_.back()));
   nodes_.pop_back();
+  if (removed_.size() >= kKeptRemoved) {
+    removed_.clear();
+    layout_ = NextLayout();
+  }
 }
 
 void UnitGrid::Clear() {
   for (const Handle& node : nodes_) Detach(*node);
   nodes_.clear();
+  removed_.clear();
   cells_.clear();
   stamps_.clear();
   layout_ = NextLayout();
@@ -228,14 +235,18 @@ void UnitGrid::Offer(const Node& node, uint64_t order, float d, Best& best) {
   best.order = order;
 }
 
-// Whether a point at squared distance d2 may still be as near as the best:
-// the margin covers the rounding of the square and of the root taken later.
-bool UnitGrid::MayBeNear(float d2, const Best& best) { return !(d2 > best.limit * best.limit * (1 + 1e-5f)); }
-
-void UnitGrid::OfferItem(const Item& item, const engine::Vec3& from, Best& best) {
-  const engine::Vec3 d = item.position - from;
-  if (MayBeNear(d.x * d.x + d.y * d.y + d.z * d.z, best))
-    Offer(*item.node, item.order, engine::Distance(from, item.position), best);
+// Each item whose squared distance may still be as near as the best (the
+// margin covers the rounding of the square and of the root) is measured:
+// the root of the square summed as engine::Distance sums it is its distance.
+void UnitGrid::OfferItems(const std::vector<Item>& items, const engine::Vec3& from, Best& best) {
+  float bound = best.limit * best.limit * (1 + 1e-5f);
+  for (const Item& item : items) {
+    const engine::Vec3 d = from - item.position;
+    const float d2 = d.x * d.x + d.y * d.y + d.z * d.z;
+    if (d2 > bound) continue;
+    Offer(*item.node, item.order, std::sqrt(d2), best);
+    bound = best.limit * best.limit * (1 + 1e-5f);
+  }
 }
 
 std::optional<UnitGrid::Found> UnitGrid::Nearest(const engine::Vec3& from, float limit) const {
@@ -244,8 +255,11 @@ std::optional<UnitGrid::Found> UnitGrid::Nearest(const engine::Vec3& from, float
   return Found{best.node->unit.Get(), best.limit};
 }
 
-UnitGrid::Best UnitGrid::Search(const engine::Vec3& from, float limit) const {
+UnitGrid::Best UnitGrid::Search(const engine::Vec3& from, float limit, const Node* seed) const {
   Best best{limit};
+  // Any listed unit may be offered first: the answer is the least by
+  // distance and order, and the bound it sets only spares cells further off.
+  if (seed) Offer(*seed, seed->order, engine::Distance(from, cells_[seed->cell][seed->slot].position), best);
   for (const Node* node : aside_)
     if (engine::Component* unit = node->unit.Get())
       Offer(*node, node->order, engine::Distance(from, unit->GetTransform().Position()), best);
@@ -253,10 +267,9 @@ UnitGrid::Best UnitGrid::Search(const engine::Vec3& from, float limit) const {
   const bool finite = std::isfinite(from.x) && std::isfinite(from.y) && std::isfinite(from.z);
   if (width_ > 0 && limit > 0 && finite) {
     if (std::fabs(from.x) <= 2 * kFar && std::fabs(from.z) <= 2 * kFar)
-      SearchRings(from, best);
+      SearchRows(from, best);
     else
-      for (const auto& items : cells_)
-        for (const Item& item : items) OfferItem(item, from, best);
+      for (const auto& items : cells_) OfferItems(items, from, best);
   }
   return best;
 }
@@ -267,7 +280,7 @@ std::optional<UnitGrid::Found> UnitGrid::Nearest(const engine::Vec3& from, float
     if (!memo.node) return std::nullopt;
     return Found{memo.node->unit.Get(), memo.distance};
   }
-  const Best best = Search(from, limit);
+  const Best best = Search(from, limit, Seed(memo));
   Remember(memo, from, limit, best);
   if (!best.node) return std::nullopt;
   return Found{best.node->unit.Get(), best.limit};
@@ -280,7 +293,8 @@ std::optional<UnitGrid::Found> UnitGrid::Nearest(const engine::Vec3& from, float
 // (the limit when nothing was found) in the ground plane, as height only adds
 // to a distance; the slack covers the rounding of float distances.
 bool UnitGrid::Holds(const Memo& memo, const engine::Vec3& from, float limit) const {
-  if (memo.layout != layout_ || memo.from != from || memo.limit != limit || !aside_.empty()) return false;
+  if (memo.layout != layout_ || !memo.whole || memo.from != from || memo.limit != limit || !aside_.empty())
+    return false;
   // Unchanged cells keep the node found listed (so not freed); it may have been destroyed.
   if (memo.clock == clock_) return !memo.node || memo.node->unit.Get();
   if (!std::isfinite(from.x) || !std::isfinite(from.z) || std::fabs(from.x) > kFar || std::fabs(from.z) > kFar)
@@ -297,10 +311,11 @@ bool UnitGrid::Holds(const Memo& memo, const engine::Vec3& from, float limit) co
   return !memo.node || memo.node->unit.Get();
 }
 
-// Not while a unit is kept aside: it may be the one found, and it leaves no
-// trace in the cells when it goes.
+// A memo taken while a unit is kept aside never holds: that unit may be the
+// one found, and it leaves no trace in the cells when it goes.
 void UnitGrid::Remember(Memo& memo, const engine::Vec3& from, float limit, const Best& best) const {
-  memo.layout = aside_.empty() ? layout_ : 0;
+  memo.layout = layout_;
+  memo.whole = aside_.empty();
   memo.clock = clock_;
   memo.from = from;
   memo.limit = limit;
@@ -308,45 +323,41 @@ void UnitGrid::Remember(Memo& memo, const engine::Vec3& from, float limit, const
   memo.distance = best.limit;
 }
 
-// Only the cells between the bounds of those holding units are visited:
-// the others are empty, so the answer is the same.
-void UnitGrid::SearchRings(const engine::Vec3& from, Best& best) const {
+// The unit a memo of this layout found (so not freed), while it is on the
+// grid (a removed one is not).
+const UnitGrid::Node* UnitGrid::Seed(const Memo& memo) const {
+  const Node* node = memo.node;
+  if (memo.layout != layout_ || !node || node->cell < 0) return nullptr;
+  return node;
+}
+
+// Only the cells in use that a unit as near as the best so far could stand
+// in are visited: row by row outwards from the query's, each row from where
+// the circle of that reach crosses it to where it leaves it. The bound
+// shrinks as better units are found; the slop covers the rounding of float
+// distances, and height only adds to a distance.
+void UnitGrid::SearchRows(const engine::Vec3& from, Best& best) const {
   if (boundsStale_) FindBounds();
   if (usedX1_ < usedX0_) return;
   const double qx = from.x, qz = from.z, cell = kCell;
-  const int64_t cx = CellOf(from.x), cz = CellOf(from.z);
-  const int64_t lowX = usedX0_, lowZ = usedZ0_, maxX = usedX1_, maxZ = usedZ1_;
-  auto visit = [&](int64_t x, int64_t z) {
-    const std::vector<Item>& items = cells_[(x - minX_) + (z - minZ_) * width_];
-    if (items.empty()) return;
-    // A cell wholly further off than the best so far holds nothing better.
-    const double ex = std::max({0.0, x * cell - qx, qx - (x + 1) * cell});
+  // Whether row z lies within reach; if so, its cells within reach are offered.
+  auto row = [&](int64_t z) {
     const double ez = std::max({0.0, z * cell - qz, qz - (z + 1) * cell});
-    if (!MayBeNear(static_cast<float>(ex * ex + ez * ez) * (1 - 1e-5f), best)) return;
-    for (const Item& item : items) OfferItem(item, from, best);
+    const double reach = best.limit * (1 + 1e-5) + 1e-3;
+    if (ez > reach) return false;
+    const double w = std::sqrt(reach * reach - ez * ez);
+    const int64_t x0 = std::max(usedX0_, CellOf(qx - w)), x1 = std::min(usedX1_, CellOf(qx + w));
+    const std::vector<Item>* cells = cells_.data() + (z - minZ_) * width_ - minX_;
+    for (int64_t x = x0; x <= x1; ++x)
+      if (!cells[x].empty()) OfferItems(cells[x], from, best);
+    return true;
   };
-  // Rings that lie wholly outside the cells in use hold nobody.
-  const int64_t r0 = std::max({int64_t{0}, lowX - cx, cx - maxX, lowZ - cz, cz - maxZ});
-  for (int64_t r = r0;; ++r) {
-    if (r > 0) {
-      // How near anything beyond the rings searched so far can be, by x or z
-      // alone; the slop covers the rounding of a float distance.
-      const double gap =
-          std::min({qx - (cx - r + 1) * cell, (cx + r) * cell - qx, qz - (cz - r + 1) * cell, (cz + r) * cell - qz});
-      if (gap > best.limit * (1 + 1e-5) + 1e-3) return;
-    }
-    const int64_t x0 = cx - r, x1 = cx + r, z0 = cz - r, z1 = cz + r;
-    const int64_t lx = std::max(x0, lowX), hx = std::min(x1, maxX);
-    const int64_t lz = std::max(z0 + 1, lowZ), hz = std::min(z1 - 1, maxZ);
-    if (z0 >= lowZ && z0 <= maxZ)
-      for (int64_t x = lx; x <= hx; ++x) visit(x, z0);
-    if (z1 != z0 && z1 >= lowZ && z1 <= maxZ)
-      for (int64_t x = lx; x <= hx; ++x) visit(x, z1);
-    if (x0 >= lowX && x0 <= maxX)
-      for (int64_t z = lz; z <= hz; ++z) visit(x0, z);
-    if (x1 != x0 && x1 >= lowX && x1 <= maxX)
-      for (int64_t z = lz; z <= hz; ++z) visit(x1, z);
-    if (x0 <= lowX && x1 >= maxX && z0 <= lowZ && z1 >= maxZ) return;  // every unit is behind us
+  // Beyond a row out of reach, the rows further that way are further still.
+  const int64_t cz = std::clamp(CellOf(qz), usedZ0_, usedZ1_);
+  bool up = row(cz), down = up;
+  for (int64_t k = 1; up || down; ++k) {
+    up = up && cz + k <= usedZ1_ && row(cz + k);
+    down = down && cz - k >= usedZ0_ && row(cz - k);
   }
 }
 

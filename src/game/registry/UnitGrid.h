@@ -17,7 +17,8 @@ namespace hammerhold {
 // It stays current by watching each unit's transform, so a query sees every
 // unit where it stands at that moment, also when units move between the
 // queries of one physics step. Units on a flat grid of x/z cells are found
-// by searching rings of cells outwards from the query; units it cannot keep
+// by searching rows of cells outwards from the query, within the reach of
+// the best found so far; units it cannot keep
 // on the grid (with a parent, whose moves it does not hear; far off; not a
 // number; a transform watched by something else) are kept aside and always
 // measured.
@@ -51,6 +52,7 @@ class UnitGrid {
   // only for the same grid, point and limit.
   struct Memo {
     uint64_t layout = 0;  // the grid's layout it was taken on; 0: none
+    bool whole = false;   // no unit was kept aside then
     uint64_t clock = 0;   // the grid's clock when taken
     engine::Vec3 from{0, 0, 0};
     float limit = 0;
@@ -63,7 +65,8 @@ class UnitGrid {
   // the earliest added among equals; distances as engine::Distance gives them.
   std::optional<Found> Nearest(const engine::Vec3& from, float limit) const;
   // The same answer, taken from `memo` when nothing it depends on changed,
-  // else searched and kept in it.
+  // else searched and kept in it; the unit it found last, where it stands
+  // now, bounds the new search from the start.
   std::optional<Found> Nearest(const engine::Vec3& from, float limit, Memo& memo) const;
 
  private:
@@ -81,18 +84,21 @@ class UnitGrid {
   bool Grow(int64_t cx, int64_t cz);
   void Count(int64_t cell, int delta);
   void FindBounds() const;
-  void SearchRings(const engine::Vec3& from, Best& best) const;
+  void SearchRows(const engine::Vec3& from, Best& best) const;
   static void Offer(const Node& node, uint64_t order, float d, Best& best);
-  static bool MayBeNear(float d2, const Best& best);
-  static void OfferItem(const Item& item, const engine::Vec3& from, Best& best);
+  static void OfferItems(const std::vector<Item>& items, const engine::Vec3& from, Best& best);
   void Stamp(int64_t cell) { stamps_[cell] = ++clock_; }
   bool Holds(const Memo& memo, const engine::Vec3& from, float limit) const;
-  Best Search(const engine::Vec3& from, float limit) const;
+  Best Search(const engine::Vec3& from, float limit, const Node* seed = nullptr) const;
+  const Node* Seed(const Memo& memo) const;
   void Remember(Memo& memo, const engine::Vec3& from, float limit, const Best& best) const;
 
   std::recursive_mutex& lock_;
   uint64_t nextOrder_ = 0;
   std::vector<Handle> nodes_;             // every node, for detaching
+  // Removed nodes are kept until the layout changes, so a memo of this
+  // layout never points at a freed one.
+  std::vector<Handle> removed_;
   std::vector<std::vector<Item>> cells_;  // minX_.. by minZ_.., x fastest
   std::vector<uint64_t> stamps_;          // per cell, the clock at its last change
   uint64_t clock_ = 0;

@@ -244,6 +244,47 @@ TEST_P(RegistrySearch, MemosAnswerAsTheWalkDoes) {
   EXPECT_GT(reused, 500u);
 }
 
+// Searchers that move as units do, each with its memo, while units leave
+// and join by the hundred: a memo's last answer, where that unit stands now,
+// bounds the next search, also after the unit left or when its node was let go.
+TEST_P(RegistrySearch, MemosOfMovingSearchersAnswerAsTheWalkDoes) {
+  for (int i = 0; i < 60; ++i) Enlist(&NewUnit<MyPlayer>());
+  for (int i = 0; i < 60; ++i) Enlist(&NewUnit<EnemyWarrior>());
+  std::vector<Vec3> posts;
+  for (int i = 0; i < 12; ++i) posts.push_back(Spot());
+  std::vector<SearchMemo> memos(posts.size());
+  std::uniform_real_distribution<float> stride(-0.4f, 0.4f);
+  std::uniform_int_distribution<size_t> which(0, units.size() - 1);
+  for (int round = 0; round < 400; ++round) {
+    Change();
+    for (int i = 0; i < 3; ++i) {  // far more leave and join than Change makes them
+      engine::Component* unit = units[which(rng)];
+      Discharge(unit);
+      if (round % 4 != 0) Enlist(unit);
+    }
+    for (size_t i = 0; i < posts.size(); ++i) {
+      posts[i] += Vec3(stride(rng), 0, stride(rng));
+      searcher.GetTransform().SetPosition(posts[i]);
+      const Vec3 from = searcher.GetTransform().Position();
+      const Expected player = WalkPlayers(canvas, from), enemy = WalkEnemies(canvas, from);
+      const std::optional<TargetPlayer> foundPlayer = canvas.FindTargetPlayer(searcher, memos[i]);
+      ASSERT_EQ(foundPlayer.has_value(), player.unit != nullptr) << "round " << round;
+      if (foundPlayer) {
+        ASSERT_EQ(foundPlayer->player.Get(), player.unit) << "round " << round;
+        ASSERT_EQ(foundPlayer->distance, player.distance);
+      }
+      const std::optional<TargetEnemy> foundEnemy = canvas.FindTargetEnemy(searcher, memos[i]);
+      ASSERT_EQ(foundEnemy.has_value(), enemy.unit != nullptr) << "round " << round;
+      if (foundEnemy) {
+        const void* unit = foundEnemy->enemyWarrior ? static_cast<const void*>(foundEnemy->enemyWarrior.Get())
+                                                    : static_cast<const void*>(foundEnemy->monster.Get());
+        ASSERT_EQ(unit, enemy.unit) << "round " << round;
+        ASSERT_EQ(foundEnemy->distance, enemy.distance);
+      }
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, RegistrySearch, ::testing::Range(1u, 9u));
 
 // A step as the units take it: each searches, then moves, so the positions
