@@ -43,24 +43,30 @@ void AnimatedComponent::Register() {
 
 AnimationLibrary& AnimatedComponent::Library() const { return GetEngine().System<AnimationSystem>().Library(); }
 
-void AnimatedComponent::Blend(PoseBlender& blender, const std::shared_ptr<const AnimationClip>& shared, float localTime,
-                              float weight) {
-  const AnimationClip& clip = *shared;
-  auto it = std::find_if(clipBindings_.begin(), clipBindings_.end(), [&](const auto& c) {
-    return !c.first.owner_before(shared) && !shared.owner_before(c.first);
+AnimatedComponent::ClipBinding& AnimatedComponent::BindingOf(const std::shared_ptr<const AnimationClip>& shared) {
+  auto it = std::find_if(clipBindings_.begin(), clipBindings_.end(), [&](const ClipBinding& c) {
+    return !c.clip.owner_before(shared) && !shared.owner_before(c.clip);
   });
-  if (it == clipBindings_.end()) {
-    std::erase_if(clipBindings_, [](const auto& c) { return c.first.expired(); });
-    std::vector<Binding> entries;
-    for (auto& track : clip.tracks) {
-      Binding& b = entries.emplace_back(Binding{&bindings_[track.path], false});
-      if (!b.bound->Get()) *b.bound = GameObject().FindChild(track.path);
-      if (SceneObject* target = b.bound->Get()) Bound(*target, b.carriesVolume);
-    }
-    it = clipBindings_.insert(clipBindings_.end(), {shared, std::move(entries)});
+  if (it != clipBindings_.end()) return *it;
+  std::erase_if(clipBindings_, [](const ClipBinding& c) { return c.clip.expired(); });
+  ClipBinding binding{shared, {}};
+  for (auto& track : shared->tracks) {
+    Binding& b = binding.tracks.emplace_back(Binding{&bindings_[track.path], false});
+    if (!b.bound->Get()) *b.bound = GameObject().FindChild(track.path);
+    if (SceneObject* target = b.bound->Get()) Bound(*target, b.carriesVolume);
   }
+  for (size_t i = 0; i < binding.tracks.size(); ++i)
+    for (size_t k = 0; k < i; ++k) {
+      const Binding &a = binding.tracks[i], &b = binding.tracks[k];
+      binding.shared = binding.shared || a.bound == b.bound || (a.bound->Get() && a.bound->Get() == b.bound->Get());
+    }
+  return clipBindings_.emplace_back(std::move(binding));
+}
+
+template <class Put>
+void AnimatedComponent::Sample(ClipBinding& binding, const AnimationClip& clip, float localTime, Put&& put) {
   for (size_t i = 0; i < clip.tracks.size(); ++i) {
-    Binding& b = it->second[i];
+    Binding& b = binding.tracks[i];
     if (!posingAll_ && !b.carriesVolume) continue;
     // A binding that went empty (the child was destroyed) is looked up again.
     SceneObject* target = b.bound->Get();
@@ -69,8 +75,25 @@ void AnimatedComponent::Blend(PoseBlender& blender, const std::shared_ptr<const 
       target = b.bound->Get();
       if (target) Bound(*target, b.carriesVolume);
     }
-    if (target) blender.Add(*target, clip.Sample(clip.tracks[i], localTime), weight);
+    if (target) put(*target, clip.Sample(clip.tracks[i], localTime));
   }
+}
+
+void AnimatedComponent::Blend(PoseBlender& blender, const std::shared_ptr<const AnimationClip>& clip, float localTime,
+                              float weight) {
+  Sample(BindingOf(clip), *clip, localTime,
+         [&](SceneObject& target, const TrackSample& sample) { blender.Add(target, sample, weight); });
+}
+
+void AnimatedComponent::Pose(const std::shared_ptr<const AnimationClip>& clip, float localTime) {
+  ClipBinding& binding = BindingOf(clip);
+  if (binding.shared) {
+    PoseBlender& blender = Blender();
+    Blend(blender, clip, localTime, 1);
+    blender.Apply();
+    return;
+  }
+  Sample(binding, *clip, localTime, [](SceneObject& target, const TrackSample& sample) { PoseBlender::Set(target, sample); });
 }
 
 }  // namespace engine

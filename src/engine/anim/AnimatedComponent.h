@@ -44,6 +44,9 @@ class AnimatedComponent : public Component {
   void Posed() { changed_ = false; }
   // Adds one clip's pose at a clip-local time with a weight.
   void Blend(PoseBlender& blender, const std::shared_ptr<const AnimationClip>& clip, float localTime, float weight);
+  // Poses one clip alone at full weight straight onto the objects, as the
+  // blender would leave them, without gathering its samples first.
+  void Pose(const std::shared_ptr<const AnimationClip>& clip, float localTime);
   // The player's own blender, emptied for a new pose.
   PoseBlender& Blender() {
     blender_.Clear();
@@ -60,8 +63,17 @@ class AnimatedComponent : public Component {
   // Per clip, its tracks' entries of bindings_, so a step looks up no names
   // (map nodes never move). Known by its control block, which no other clip
   // can take over, not by an address that a freed clip may leave to another.
-  std::vector<std::pair<std::weak_ptr<const AnimationClip>, std::vector<Binding>>> clipBindings_;
+  struct ClipBinding {
+    std::weak_ptr<const AnimationClip> clip;
+    std::vector<Binding> tracks;
+    bool shared = false;  // two tracks pose one object, so only the blender can mix them
+  };
+  std::vector<ClipBinding> clipBindings_;
   void Bound(SceneObject& target, bool& carriesVolume);
+  ClipBinding& BindingOf(const std::shared_ptr<const AnimationClip>& clip);
+  // Calls put(object, sample) for each track of the clip that has an object to pose.
+  template <class Put>
+  void Sample(ClipBinding& binding, const AnimationClip& clip, float localTime, Put&& put);
 
   PoseBlender blender_;
   float reach_ = 0;

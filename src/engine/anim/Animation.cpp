@@ -15,14 +15,14 @@ void Animation::Describe(TypeBuilder<Animation>& t) {
   t.Field("playAutomatically", &Animation::playAutomatically);
 }
 
-void Animation::Load() {
-  if (loaded_) return;
+void Animation::LoadClips() {
   loaded_ = true;
   Register();
   for (auto& name : clips) {
-    if (std::any_of(states_.begin(), states_.end(), [&](auto& s) { return s.Name() == name; })) continue;
+    if (std::find(names_.begin(), names_.end(), name) != names_.end()) continue;
     try {
       states_.emplace_back(Library().Clip(name));
+      names_.push_back(states_.back().Name());
     } catch (const AnimationAssetError& e) {
       // One broken clip should not silence the others.
       Log::Error("Animation on '" + GameObject().Name() + "': " + e.what());
@@ -40,8 +40,8 @@ void Animation::Start() {
 
 AnimationState* Animation::Find(const std::string& name, bool warn) {
   Load();
-  for (auto& s : states_)
-    if (s.Name() == name) return &s;
+  for (size_t i = 0; i < names_.size(); ++i)
+    if (names_[i] == name) return &states_[i];
   // Once per name: game code asks again every step.
   if (warn && warned_.insert(name).second)
     Log::Warning("Animation on '" + GameObject().Name() + "' has no clip '" + name + "'");
@@ -139,6 +139,17 @@ void Animation::Advance(float dt) {
 }
 
 void Animation::ApplyPose() {
+  const AnimationState* alone = nullptr;
+  int playing = 0;
+  for (auto& s : states_)
+    if (s.playing_) {
+      alone = &s;
+      ++playing;
+    }
+  if (playing == 1 && alone->weight_ == 1) {
+    Pose(alone->SharedClip(), alone->Clip().LocalTime(static_cast<float>(alone->time_)));
+    return;
+  }
   PoseBlender& blender = Blender();
   for (auto& s : states_)
     if (s.playing_) Blend(blender, s.SharedClip(), s.Clip().LocalTime(static_cast<float>(s.time_)), s.weight_);

@@ -45,11 +45,15 @@ class Animation final : public AnimatedComponent {
   void ApplyPose() override;
 
  private:
-  void Load();
+  void Load() {
+    if (!loaded_) LoadClips();
+  }
+  void LoadClips();
   AnimationState* Find(const std::string& name, bool warn);
   static void Rewind(AnimationState& s);
 
   std::vector<AnimationState> states_;
+  std::vector<std::string> names_;  // of states_, side by side: units look clips up by name every step
   std::set<std::string> warned_;
   bool loaded_ = false;
 };

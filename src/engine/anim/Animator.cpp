@@ -114,13 +114,17 @@ void Animator::Advance(float dt) {
 
 void Animator::ApplyPose() {
   if (!current_) return;
+  if (!next_) {
+    Pose(current_->clip, current_->clip->LocalTime(static_cast<float>(current_->time), current_->def->loop));
+    return;
+  }
   PoseBlender& blender = Blender();
-  const float progress = next_ ? static_cast<float>(transitionElapsed_ / transitionLength_) : 0.0f;
+  const float progress = static_cast<float>(transitionElapsed_ / transitionLength_);
   auto add = [&](const Playing& p, float weight) {
     Blend(blender, p.clip, p.clip->LocalTime(static_cast<float>(p.time), p.def->loop), weight);
   };
   add(*current_, 1 - progress);
-  if (next_) add(*next_, progress);
+  add(*next_, progress);
   blender.Apply();
 }
 

@@ -23,21 +23,33 @@ void PoseBlender::Add(SceneObject& target, const TrackSample& sample, float weig
   }
 }
 
+namespace {
+
+// A pose that holds still writes nothing, so what follows the transform
+// (colliders, watchers) sees no change.
+void Place(Transform& t, const Vec3& p) {
+  if (p != t.LocalPosition()) t.SetLocalPosition(p);
+}
+void Turn(Transform& t, const Quat& q) {
+  if (q != t.LocalRotation()) t.SetLocalRotation(q);
+}
+
+}  // namespace
+
 void PoseBlender::Apply() {
   for (auto& e : entries_) {
     Transform& t = e.target->GetTransform();
-    // A pose that holds still writes nothing, so what follows the transform
-    // (colliders, watchers) sees no change.
-    if (e.positionWeight > 0) {
-      const Vec3 p = e.position / e.positionWeight;
-      if (p != t.LocalPosition()) t.SetLocalPosition(p);
-    }
-    if (e.rotationWeight > 0) {
-      const Quat q = glm::normalize(e.rotation);
-      if (q != t.LocalRotation()) t.SetLocalRotation(q);
-    }
+    if (e.positionWeight > 0) Place(t, e.position / e.positionWeight);
+    if (e.rotationWeight > 0) Turn(t, glm::normalize(e.rotation));
   }
   entries_.clear();
+}
+
+void PoseBlender::Set(SceneObject& target, const TrackSample& sample) {
+  Transform& t = target.GetTransform();
+  // The sum Add starts from, divided by a weight of 1.
+  if (sample.position) Place(t, Vec3(0, 0, 0) + *sample.position);
+  if (sample.rotation) Turn(t, glm::normalize(*sample.rotation));
 }
 
 }  // namespace engine

@@ -15,6 +15,8 @@ class PoseBlender {
   void Add(SceneObject& target, const TrackSample& sample, float weight);
   void Apply();
   void Clear() { entries_.clear(); }
+  // What Add at weight 1 and Apply make of one sample on its own.
+  static void Set(SceneObject& target, const TrackSample& sample);
 
  private:
   struct Entry {

@@ -167,6 +167,18 @@ TEST_F(AnimationTest, CrossFadeBlendsThePoses) {
   EXPECT_NEAR(ArmAngle(rig), 20, 0.05);
 }
 
+// A clip made in code may pose one object from two tracks: playing alone,
+// it is still mixed as a blend of the two, not left to the last track.
+TEST_F(AnimationTest, TwoTracksOnOneObjectAreMixed) {
+  AnimationClip twice = ArmClip("twice", 1.0f, EWrapMode::Loop, 20, 20);
+  twice.tracks.push_back(ArmClip("", 1.0f, EWrapMode::Loop, 60, 60).tracks.front());
+  e.System<AnimationSystem>().Library().Add(std::move(twice));
+  Animation& other = AddPlayer(rig, {"twice"});
+  other.Play("twice");
+  Frames(e, 3);
+  EXPECT_NEAR(ArmAngle(rig), 40, 0.05);
+}
+
 TEST_F(AnimationTest, UnknownClipIsRefusedWithOneWarning) {
   LogCapture log;
   anim.Play("idle");
