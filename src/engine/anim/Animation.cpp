@@ -120,20 +120,24 @@ bool Animation::IsPlaying() {
 const AnimationState* Animation::State(const std::string& name) { return Find(name, false); }
 
 void Animation::Advance(float dt) {
-  if (!IsPlaying()) return;
+  Load();
+  bool playing = false;
   for (auto& s : states_) {
     if (!s.playing_) continue;
+    playing = true;
     s.time_ += dt;
     const float step = s.fadeRate_ * dt;
     if (s.weight_ < s.targetWeight_) s.weight_ = std::min(s.targetWeight_, s.weight_ + step);
     else if (s.weight_ > s.targetWeight_) s.weight_ = std::max(s.targetWeight_, s.weight_ - step);
   }
+  if (!playing) return;
   // Pose first, so a clip that ends now leaves its last frame behind.
   ApplyPose();
   for (auto& s : states_) {
+    if (!s.playing_) continue;
     const bool ended = s.Clip().wrapMode == EWrapMode::Once && s.time_ >= s.Length();
     const bool fadedOut = s.targetWeight_ == 0 && s.weight_ == 0;
-    if (s.playing_ && (ended || fadedOut)) Rewind(s);
+    if (ended || fadedOut) Rewind(s);
   }
   Posed();
 }

@@ -64,10 +64,11 @@ std::optional<FlatMove> MoveOnFlatGround(const PlaneGrid& grid, const PhysicsBod
   bool clear = true;
   grid.ForEachNear(lo, hi, kGridMovers | kGridSolids, [&](const PhysicsBody& other) {
     if (!clear || &other == &self || &other == ground || other.isTrigger || other.owner == self.owner ||
-        !other.collider->IsActiveAndEnabled())
+        !Overlap(lo, hi, other.lo, other.hi))
       return;
+    // Last, as it reads the collider itself: only what is near gets asked.
+    if (!other.collider->IsActiveAndEnabled()) return;
     const btVector3& at = other.object.getWorldTransform().getOrigin();
-    if (!Overlap(lo, hi, other.lo, other.hi)) return;
     if (!other.isController) {
       clear = false;
       return;

@@ -21,12 +21,13 @@ inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 // neighbour costs few cache lines.
 struct PhysicsBody {
   Collider* collider = nullptr;
+  Rigidbody* rigidbody = nullptr;  // attached, as of the last sync
   uint32_t id = 0;
   bool inWorld = false;
   bool isTrigger = false;
   bool isController = false;
   bool moves = false;
-  bool hasPrevious = false;        // previous holds the pose of the last step
+  bool hasPrevious = false;        // was in the world at the end of the last step
   bool aabbStale = false;          // moved; its broadphase box waits in a list of Impl's
   ColliderShape::EKind kind = ColliderShape::EKind::Box;
   const void* owner = nullptr;     // attached rigid body, else the object: colliders of one owner never pair
@@ -39,8 +40,7 @@ struct PhysicsBody {
   btCollisionObject object;
 
   size_t index = 0;  // in Impl::bodies
-  Rigidbody* rigidbody = nullptr;  // attached, as of the last sync
-  btTransform previous;
+  btTransform previous;  // with a rigid body: its pose at the end of the last step
   std::unique_ptr<btCollisionShape> shape;
   // A change of what the shape was built from rebuilds it.
   bool built = false;

@@ -338,7 +338,11 @@ bool PhysicsWorld::Sync(PhysicsBody& b) {
   const Quat rot = b.isController ? Identity() : world.rotation;
   const btTransform pose(btQuaternion(rot.x, rot.y, rot.z, rot.w), ToBt(pos));
 
-  b.rigidbody = b.isController ? nullptr : c.AttachedRigidbody();
+  Rigidbody* rigidbody = b.isController ? nullptr : c.AttachedRigidbody();
+  // Only bodies with a rigid body keep their last pose, and a body's pose
+  // changes only here: until now it is the pose of the last step's end.
+  if (rigidbody && !b.rigidbody) b.previous = b.object.getWorldTransform();
+  b.rigidbody = rigidbody;
   b.moves = b.isController || b.rigidbody;
   const void* owner = b.rigidbody ? static_cast<const void*>(b.rigidbody) : &c.GameObject();
   const CharacterController* controller = c.OwningController();
@@ -385,7 +389,7 @@ void PhysicsWorld::FixedStep(Engine&, float dt) {
   FindOverlaps();
   SendChanges();
   for (auto& b : impl_->bodies) {
-    b->previous = b->object.getWorldTransform();
+    if (b->rigidbody) b->previous = b->object.getWorldTransform();
     b->hasPrevious = b->inWorld;
   }
 }

@@ -108,7 +108,7 @@ void EnemyWarrior::ReleaseArrowOnCue() {
   }
 }
 
-bool EnemyWarrior::IsAttack() const { return anim->IsPlaying(attackAnim1) || anim->IsPlaying(attackAnim2); }
+bool EnemyWarrior::IsAttack() const { return IsPlayingClip(*anim, attackAnim1) || IsPlayingClip(*anim, attackAnim2); }
 
 void EnemyWarrior::Fire() {
   if (!IsAttack()) isBeginArrowAnim = true;

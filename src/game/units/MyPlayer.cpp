@@ -4,6 +4,7 @@
 #include "engine/core/FieldRegistry.h"
 #include "game/units/AllyStep.h"
 #include "game/units/UnitFields.h"
+#include "game/units/UnitMotion.h"
 
 namespace hammerhold {
 
@@ -17,7 +18,7 @@ void MyPlayer::Start() {
 
 void MyPlayer::FixedUpdate() { AllyStep(*this); }
 
-bool MyPlayer::IsAttack() const { return anim->IsPlaying(attackAnimA) || anim->IsPlaying(attackAnimB); }
+bool MyPlayer::IsAttack() const { return IsPlayingClip(*anim, attackAnimA) || IsPlayingClip(*anim, attackAnimB); }
 
 void MyPlayer::PlayDeath() { anim->Play(deathAnimA); }
 void MyPlayer::PlayAttack() { anim->Play(attackAnimA); }

@@ -1,5 +1,6 @@
 #include "game/units/UnitMotion.h"
 
+#include "engine/anim/Animation.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/CharacterController.h"
@@ -13,6 +14,8 @@ void FallIfAirborne(engine::CharacterController& controller) {
   engine::Engine& engine = controller.GetEngine();
   controller.Move(engine.System<engine::PhysicsWorld>().Gravity() * 3.0f * engine.time.FixedDeltaTime());
 }
+
+bool IsPlayingClip(engine::Animation& anim, const std::string& clip) { return !clip.empty() && anim.IsPlaying(clip); }
 
 void FaceTowards(engine::Transform& transform, float x, float z) {
   const engine::Vec3 own = transform.Position();

@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 
 namespace engine {
+class Animation;
 class CharacterController;
 class Transform;
 }  // namespace engine
@@ -21,6 +22,10 @@ inline constexpr float kMeleeDistance = 2;   // closer than this, units strike
 
 // Units fall at three times the world's gravity while not on the ground.
 void FallIfAirborne(engine::CharacterController& controller);
+
+// Whether the clip plays; an empty clip field means the kind has no such
+// clip, which needs no looking up.
+bool IsPlayingClip(engine::Animation& anim, const std::string& clip);
 
 // Turns about world up to face the point (x, z), ignoring height.
 void FaceTowards(engine::Transform& transform, float x, float z);
