@@ -244,6 +244,38 @@ TEST(FrameLoop, AFailingCallbackIsLoggedAndTheFrameGoesOn) {
   EXPECT_FLOAT_EQ(counter.frameDelta, 0.02f);
 }
 
+// Objects made after a destruction take over what the gone ones held (their
+// life slots, their places in the lists): old Refs stay empty, and the
+// survivors and the new keep their creation order.
+TEST(Destroy, WhatIsMadeAfterwardsDoesNotReviveRefsAndTheRestKeepsItsOrder) {
+  events.clear();
+  Engine e;
+  const auto make = [&](const std::string& tag) -> Recorder& {
+    auto& r = e.CreateObject(tag).AddComponent<Recorder>();
+    r.tag = tag;
+    return r;
+  };
+  make("a");
+  Recorder& b = make("b");
+  Recorder& c = make("c");
+  make("d");
+  Ref<SceneObject> bObject(b.GameObject()), cObject(c.GameObject());
+  Ref<Recorder> bRef(b);
+  e.Frame(0.0);
+  e.Destroy(bObject);
+  e.Destroy(cObject);
+  e.Frame(0.0);
+  make("x");
+  make("y");
+  events.clear();
+  e.Frame(0.0);
+  EXPECT_FALSE(bObject);
+  EXPECT_FALSE(cObject);
+  EXPECT_FALSE(bRef);
+  EXPECT_EQ(events, (std::vector<std::string>{"x.Start", "y.Start", "a.Update", "d.Update", "x.Update", "y.Update"}));
+  EXPECT_EQ(e.FindComponents<Recorder>().size(), 4u);
+}
+
 TEST(Destroy, CalledTwiceTheEarliestTimeWins) {
   Engine e;
   Ref<SceneObject> later(e.CreateObject("later")), now(e.CreateObject("now"));
