@@ -163,12 +163,23 @@ void Engine::RunPendingStarts() {
 void Engine::RegisterComponent(Component& c) {
   c.serial_ = nextSerial_++;
   components_.push_back(&c);
-  auto [slot, added] = typeSlot_.try_emplace(std::type_index(typeid(c)), byType_.size());
-  if (added) byType_.push_back(std::make_unique<ComponentList>());
-  byType_[slot->second]->push_back(&c);
+  byType_[TypeSlot(c)]->push_back(&c);
   if (!c.Type() || c.Type()->hasUpdate) updated_.push_back(&c);
   if (!c.Type() || c.Type()->hasFixedUpdate) fixedUpdated_.push_back(&c);
   pendingStart_.push_back(&c);
+}
+
+size_t Engine::TypeSlot(const Component& c) {
+  // A registered type by its index, with no hashing of type names.
+  if (const TypeInfo* type = c.Type(); type && type->index < slotOfType_.size() && slotOfType_[type->index] != kNoSlot)
+    return slotOfType_[type->index];
+  auto [slot, added] = typeSlot_.try_emplace(std::type_index(typeid(c)), byType_.size());
+  if (added) byType_.push_back(std::make_unique<ComponentList>());
+  if (const TypeInfo* type = c.Type()) {
+    if (type->index >= slotOfType_.size()) slotOfType_.resize(type->index + 1, kNoSlot);
+    slotOfType_[type->index] = slot->second;
+  }
+  return slot->second;
 }
 
 SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
@@ -277,34 +288,57 @@ void Engine::RunDestructions(bool everything) {
 
   // OnDestroy runs in creation order. It may make, destroy and re-parent
   // objects and add components: walk copies and indices, never the live lists.
-  std::vector<SceneObject*> order = dying;
-  std::sort(order.begin(), order.end(), [](const SceneObject* a, const SceneObject* b) { return a->serial_ < b->serial_; });
-  for (SceneObject* o : order)
+  std::vector<Dying> order;
+  order.reserve(dying.size());
+  for (SceneObject* o : dying) order.push_back({o->serial_, o});
+  std::sort(order.begin(), order.end(), BySerial);
+  for (const Dying& d : order) {
+    const SceneObject* o = static_cast<const SceneObject*>(d.what);
     for (size_t i = 0; i < o->components_.size(); ++i) {
       Component* c = o->components_[i].get();
       if (c->started_) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
     }
+  }
   // What OnDestroy destroyed waits in the queue for the next frame; what it
   // hung under a dying object goes with it now.
-  for (SceneObject* o : order)
+  for (const Dying& d : order) {
+    SceneObject* o = static_cast<SceneObject*>(const_cast<void*>(d.what));
     for (size_t i = 0; i < o->children_.size(); ++i) markTree(markTree, o->children_[i]);
+  }
   destroyQueue_.erase(std::remove_if(destroyQueue_.begin(), destroyQueue_.end(), [](const SceneObject* o) { return o->dying_; }),
                       destroyQueue_.end());
+  std::vector<Dying> deadObjects, deadComponents;
+  deadObjects.reserve(dying.size());
   for (auto* o : dying) {
     if (o->parent_ && !o->parent_->dying_) {
       auto& sib = o->parent_->children_;
       sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
     }
     o->EndLife();
-    for (auto& c : o->components_) c->EndLife();
+    deadObjects.push_back({o->serial_, o});
+    for (auto& c : o->components_) {
+      c->EndLife();
+      deadComponents.push_back({c->serial_, c.get()});
+    }
   }
-  const auto dropDead = [](ComponentList& list) {
-    list.erase(std::remove_if(list.begin(), list.end(), [](Component* c) { return !c->IsAlive(); }), list.end());
-  };
-  for (auto* list : {&components_, &updated_, &fixedUpdated_, &pendingStart_}) dropDead(*list);
-  for (auto& list : byType_) dropDead(*list);
-  waiting_.erase(std::remove_if(waiting_.begin(), waiting_.end(), [](const Waiting& w) { return !w.component->IsAlive(); }),
-                 waiting_.end());
+  std::sort(deadObjects.begin(), deadObjects.end(), BySerial);
+  std::sort(deadComponents.begin(), deadComponents.end(), BySerial);
+  // Each list is given only the dead it can hold.
+  std::vector<Dying> deadUpdated, deadFixedUpdated;
+  std::vector<std::vector<Dying>> deadOfType(byType_.size());
+  for (const Dying& d : deadComponents) {
+    const Component& c = *static_cast<const Component*>(d.what);
+    if (!c.Type() || c.Type()->hasUpdate) deadUpdated.push_back(d);
+    if (!c.Type() || c.Type()->hasFixedUpdate) deadFixedUpdated.push_back(d);
+    deadOfType[TypeSlot(c)].push_back(d);
+  }
+  const auto componentSerial = [](const Component* c) { return c->serial_; };
+  RemoveInOrder(components_, deadComponents, componentSerial);
+  RemoveInOrder(updated_, deadUpdated, componentSerial);
+  RemoveInOrder(fixedUpdated_, deadFixedUpdated, componentSerial);
+  RemoveInOrder(pendingStart_, deadComponents, componentSerial);
+  for (size_t i = 0; i < byType_.size(); ++i) RemoveInOrder(*byType_[i], deadOfType[i], componentSerial);
+  RemoveInOrder(waiting_, deadComponents, [](const Waiting& w) { return w.component->serial_; });
   SweepRoutines();
   // Children are deleted by nobody but this list; drop links first so no
   // destructor walks a freed parent.
@@ -312,8 +346,47 @@ void Engine::RunDestructions(bool everything) {
     o->children_.clear();
     o->parent_ = nullptr;
   }
-  objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return !o->IsAlive(); }),
-                 objects_.end());
+  RemoveInOrder(objects_, deadObjects, [](const std::unique_ptr<SceneObject>& o) { return o->serial_; });
+}
+
+template <class Entry, class SerialOf>
+void Engine::RemoveInOrder(std::vector<Entry>& list, const std::vector<Dying>& dead, SerialOf serialOf) {
+  // Both in creation order: a merge that reads only the entries at and next
+  // to the dead ones (found by galloping from the last one), and moves the
+  // rest unread. Unloading a room then costs what the room holds, not what
+  // the scene holds.
+  const auto serialAt = [&](size_t i) { return serialOf(list[i]); };
+  const auto entryIs = [](const Entry& e, const void* what) {
+    if constexpr (std::is_pointer_v<Entry>) return static_cast<const void*>(e) == what;
+    else if constexpr (std::is_same_v<Entry, Waiting>) return static_cast<const void*>(e.component) == what;
+    else return static_cast<const void*>(e.get()) == what;
+  };
+  const size_t n = list.size();
+  size_t read = 0, write = 0;
+  for (const Dying& d : dead) {
+    if (read >= n) break;
+    size_t lo = read, hi = read, step = 1;
+    while (hi < n && serialAt(hi) < d.serial) {
+      lo = hi + 1;
+      hi = read + step;
+      step *= 2;
+    }
+    hi = std::min(hi, n);
+    while (lo < hi) {
+      const size_t mid = lo + (hi - lo) / 2;
+      if (serialAt(mid) < d.serial) lo = mid + 1;
+      else hi = mid;
+    }
+    // What lies before it stays; the next search starts here.
+    if (write != read) std::move(list.begin() + static_cast<ptrdiff_t>(read), list.begin() + static_cast<ptrdiff_t>(lo),
+                                 list.begin() + static_cast<ptrdiff_t>(write));
+    write += lo - read;
+    read = lo;
+    if (lo < n && serialAt(lo) == d.serial && entryIs(list[lo], d.what)) ++read;
+  }
+  if (write == read) return;
+  std::move(list.begin() + static_cast<ptrdiff_t>(read), list.end(), list.begin() + static_cast<ptrdiff_t>(write));
+  list.erase(list.begin() + static_cast<ptrdiff_t>(write + (n - read)), list.end());
 }
 
 void Engine::StartRoutine(Component& owner, Routine routine) {

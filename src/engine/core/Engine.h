@@ -123,8 +123,16 @@ class Engine {
   }
   template <class T>
   T* FindSystem() const {
+    // Asked by components many times a frame: the answer, once found, is
+    // kept by type (systems are never taken away).
+    const size_t id = SystemTypeId<T>();
+    if (id < foundSystems_.size() && foundSystems_[id]) return static_cast<T*>(foundSystems_[id]);
     for (auto& s : systems_)
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+      if (auto* t = dynamic_cast<T*>(s.get())) {
+        if (id >= foundSystems_.size()) foundSystems_.resize(id + 1, nullptr);
+        foundSystems_[id] = t;
+        return t;
+      }
     return nullptr;
   }
   void AddSystem(std::unique_ptr<EngineSystem> system);
@@ -150,6 +158,15 @@ class Engine {
   void RunRoutines();
   void SweepRoutines();
   void RunDestructions(bool everything);
+  // An object or component in a destruction, by its serial.
+  struct Dying {
+    uint64_t serial;
+    const void* what;
+  };
+  static constexpr auto BySerial = [](const Dying& a, const Dying& b) { return a.serial < b.serial; };
+  // Takes the dead (in creation order) out of a list kept in creation order.
+  template <class Entry, class SerialOf>
+  static void RemoveInOrder(std::vector<Entry>& list, const std::vector<Dying>& dead, SerialOf serialOf);
   void DestroyAll();
   void ChangeScene();
   void ReplaceScene(int buildIndex, std::vector<std::unique_ptr<SceneObject>> objects);
@@ -162,6 +179,14 @@ class Engine {
   // tells for a component of each type, once.
   const std::vector<const ComponentList*>& ListsOfType(std::type_index type, IsA isA) const;
   static ComponentList InCreationOrder(const std::vector<const ComponentList*>& lists);
+
+  template <class T>
+  static size_t SystemTypeId() {
+    static const size_t id = nextSystemTypeId_++;
+    return id;
+  }
+  inline static size_t nextSystemTypeId_ = 0;
+  mutable std::vector<void*> foundSystems_;  // by SystemTypeId
 
   EngineSettings settings_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
@@ -182,6 +207,9 @@ class Engine {
   // The live components by their exact type, in creation order; a type's
   // list stays (perhaps empty) once it was seen, so pointers to it hold.
   std::unordered_map<std::type_index, size_t> typeSlot_;
+  static constexpr size_t kNoSlot = ~size_t(0);
+  std::vector<size_t> slotOfType_;  // by TypeInfo::index
+  size_t TypeSlot(const Component& c);
   std::vector<std::unique_ptr<ComponentList>> byType_;
   struct TypeQuery {
     std::vector<signed char> verdicts;  // per list of byType_: -1 not yet known, 0 no, 1 yes

@@ -64,6 +64,7 @@ TypeRegistry& TypeRegistry::Instance() {
 
 const TypeInfo& TypeRegistry::Add(std::unique_ptr<TypeInfo> info) {
   if (Find(info->name) || Find(info->type)) throw std::logic_error("component type registered twice: " + info->name);
+  info->index = types_.size();
   types_.push_back(std::move(info));
   return *types_.back();
 }

@@ -224,6 +224,7 @@ struct MethodInfo {
 struct TypeInfo {
   std::string name;
   std::type_index type = typeid(void);
+  size_t index = 0;  // order of registration, for tables by type
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
   // Parameterless methods that scenes may name, e.g. as a button's click.

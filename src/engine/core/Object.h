@@ -1,28 +1,44 @@
 #pragma once
 #include <concepts>
 #include <cstddef>
-#include <memory>
+#include <cstdint>
 #include <stdexcept>
 
 namespace engine {
 
-// Base of everything a Ref can point at. The life token dies with the object,
+namespace detail {
+// Every living object holds a slot of one table, and each slot a number that
+// changes when its object dies: a Ref keeps slot and number and reads empty
+// once they differ. Slots are reused at once, so a room's clones find the
+// slots of the units it just left; the numbers of one slot do not repeat
+// within 2^32 lives. Objects and Refs belong to the main thread.
+inline uint32_t* lifeNumbers = nullptr;
+uint32_t TakeLifeSlot();
+void EndLifeSlot(uint32_t slot);
+}  // namespace detail
+
+// Base of everything a Ref can point at. The life slot ends with the object,
 // which is how every Ref to it learns that it is gone.
 class Object {
  public:
-  Object() : life_(std::make_shared<char>(0)) {}
+  Object() : lifeSlot_(detail::TakeLifeSlot()) {}
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
-  virtual ~Object() = default;
+  virtual ~Object() { EndLife(); }
 
-  bool IsAlive() const { return life_ != nullptr; }
-  std::weak_ptr<char> LifeToken() const { return life_; }
+  bool IsAlive() const { return alive_; }
+  uint32_t LifeSlot() const { return lifeSlot_; }
 
  protected:
-  void EndLife() { life_.reset(); }
+  void EndLife() {
+    if (!alive_) return;
+    alive_ = false;
+    detail::EndLifeSlot(lifeSlot_);
+  }
 
  private:
-  std::shared_ptr<char> life_;
+  uint32_t lifeSlot_;
+  bool alive_ = true;
 };
 
 // Following an empty reference: a broken scene or a unit already gone. The
@@ -38,15 +54,19 @@ class Ref {
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}
-  Ref(T* target) : ptr_(target) {
-    if (target) life_ = static_cast<const Object*>(target)->LifeToken();
+  Ref(T* target) {
+    const Object* o = target;
+    if (!o || !o->IsAlive()) return;
+    ptr_ = target;
+    slot_ = o->LifeSlot();
+    number_ = detail::lifeNumbers[slot_];
   }
   Ref(T& target) : Ref(&target) {}
   template <class U>
     requires std::convertible_to<U*, T*>
   Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
-  T* Get() const { return life_.expired() ? nullptr : ptr_; }
+  T* Get() const { return ptr_ && detail::lifeNumbers[slot_] == number_ ? ptr_ : nullptr; }
   T* operator->() const { return &**this; }
   T& operator*() const {
     T* target = Get();
@@ -62,7 +82,8 @@ class Ref {
 
  private:
   T* ptr_ = nullptr;
-  std::weak_ptr<char> life_;
+  uint32_t slot_ = 0;
+  uint32_t number_ = 0;
 };
 
 }  // namespace engine
