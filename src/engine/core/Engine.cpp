@@ -280,9 +280,13 @@ void Engine::RunDestructions(bool everything) {
   if (everything) {
     for (auto& o : objects_) markTree(markTree, o.get());
   } else {
-    // By index: the queue is not touched while it is walked, but stays valid either way.
-    for (size_t i = 0; i < destroyQueue_.size(); ++i)
-      if (destroyQueue_[i]->destroyAt_ <= time.elapsed_ + kDueTolerance) markTree(markTree, destroyQueue_[i]);
+    // The due ones oldest first: a clone's tree is made in the order it is
+    // walked, so the dying then mostly come out in creation order already.
+    std::vector<Dying> due;
+    for (SceneObject* o : destroyQueue_)
+      if (o->destroyAt_ <= time.elapsed_ + kDueTolerance) due.push_back({o->serial_, o});
+    std::sort(due.begin(), due.end(), BySerial);
+    for (const Dying& d : due) markTree(markTree, static_cast<SceneObject*>(const_cast<void*>(d.what)));
   }
   if (dying.empty()) return;
 
@@ -291,7 +295,7 @@ void Engine::RunDestructions(bool everything) {
   std::vector<Dying> order;
   order.reserve(dying.size());
   for (SceneObject* o : dying) order.push_back({o->serial_, o});
-  std::sort(order.begin(), order.end(), BySerial);
+  SortBySerial(order);
   for (const Dying& d : order) {
     const SceneObject* o = static_cast<const SceneObject*>(d.what);
     for (size_t i = 0; i < o->components_.size(); ++i) {
@@ -321,8 +325,8 @@ void Engine::RunDestructions(bool everything) {
       deadComponents.push_back({c->serial_, c.get()});
     }
   }
-  std::sort(deadObjects.begin(), deadObjects.end(), BySerial);
-  std::sort(deadComponents.begin(), deadComponents.end(), BySerial);
+  SortBySerial(deadObjects);
+  SortBySerial(deadComponents);
   // Each list is given only the dead it can hold.
   std::vector<Dying> deadUpdated, deadFixedUpdated;
   std::vector<std::vector<Dying>> deadOfType(byType_.size());

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <memory>
@@ -164,6 +165,9 @@ class Engine {
     const void* what;
   };
   static constexpr auto BySerial = [](const Dying& a, const Dying& b) { return a.serial < b.serial; };
+  static void SortBySerial(std::vector<Dying>& list) {
+    if (!std::is_sorted(list.begin(), list.end(), BySerial)) std::sort(list.begin(), list.end(), BySerial);
+  }
   // Takes the dead (in creation order) out of a list kept in creation order.
   template <class Entry, class SerialOf>
   static void RemoveInOrder(std::vector<Entry>& list, const std::vector<Dying>& dead, SerialOf serialOf);
