@@ -97,8 +97,9 @@ class SceneObject final : public Object {
   inline static uint64_t parentEpoch_ = 1;
   std::string name_;
   bool activeSelf_ = true;
-  Transform transform_;
+  // Beside the transform: the pose sync walks parents and their stamps every step.
   SceneObject* parent_ = nullptr;
+  Transform transform_;
   std::vector<SceneObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
   Engine* engine_ = nullptr;

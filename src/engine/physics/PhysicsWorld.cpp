@@ -400,8 +400,11 @@ void PhysicsWorld::FixedStep(Engine&, float dt) {
 void PhysicsWorld::FindOverlaps() {
   auto& found = impl_->found;
   found.clear();
+  thread_local std::vector<PhysicsBody*> flying;  // rigid bodies, swept after
+  flying.clear();
   for (auto& owned : impl_->bodies) {
     PhysicsBody& t = *owned;
+    if (t.inWorld && t.rigidbody && t.hasPrevious) flying.push_back(&t);
     if (!t.inWorld || !t.isTrigger) continue;
     const uint64_t visit = ++impl_->visits;
     impl_->grid.ForEachNear(t.lo, t.hi, t.moves ? kGridAll : kGridMovers, [&](PhysicsBody& o) {
@@ -415,14 +418,9 @@ void PhysicsWorld::FindOverlaps() {
       if (contact.touching) found.push_back(MakePair(&t, &o));
     });
   }
-  bool flushed = false;
-  for (auto& b : impl_->bodies)
-    if (b->inWorld && b->rigidbody && b->hasPrevious) {
-      // The sweeps go through the broadphase: bring it up to date first.
-      if (!flushed) FlushAabbs(true);
-      flushed = true;
-      SweepOverlaps(*b);
-    }
+  // The sweeps go through the broadphase: bring it up to date first.
+  if (!flying.empty()) FlushAabbs(true);
+  for (PhysicsBody* b : flying) SweepOverlaps(*b);
   std::sort(found.begin(), found.end());
   found.erase(std::unique(found.begin(), found.end(), [](auto& x, auto& y) { return x.key == y.key; }), found.end());
 }
