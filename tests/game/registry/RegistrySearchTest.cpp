@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -165,12 +166,14 @@ class RegistrySearch : public ::testing::TestWithParam<unsigned> {
     }
   }
 
-  void ExpectSameAsWalk(const Vec3& at) {
+  // With a memo, the search that remembers its last answers.
+  void ExpectSameAsWalk(const Vec3& at, SearchMemo* memo = nullptr) {
     searcher.GetTransform().SetPosition(at);
     const Vec3 from = searcher.GetTransform().Position();
 
     const Expected player = WalkPlayers(canvas, from);
-    const std::optional<TargetPlayer> foundPlayer = canvas.FindTargetPlayer(searcher);
+    const std::optional<TargetPlayer> foundPlayer =
+        memo ? canvas.FindTargetPlayer(searcher, *memo) : canvas.FindTargetPlayer(searcher);
     ASSERT_EQ(foundPlayer.has_value(), player.unit != nullptr);
     if (foundPlayer) {
       EXPECT_EQ(foundPlayer->player.Get(), player.unit);
@@ -178,7 +181,8 @@ class RegistrySearch : public ::testing::TestWithParam<unsigned> {
     }
 
     const Expected enemy = WalkEnemies(canvas, from);
-    const std::optional<TargetEnemy> foundEnemy = canvas.FindTargetEnemy(searcher);
+    const std::optional<TargetEnemy> foundEnemy =
+        memo ? canvas.FindTargetEnemy(searcher, *memo) : canvas.FindTargetEnemy(searcher);
     ASSERT_EQ(foundEnemy.has_value(), enemy.unit != nullptr);
     if (foundEnemy) {
       const void* unit = foundEnemy->enemyWarrior ? static_cast<const void*>(foundEnemy->enemyWarrior.Get())
@@ -221,23 +225,9 @@ TEST_P(RegistrySearch, MemosAnswerAsTheWalkDoes) {
   for (int round = 0; round < 1500; ++round) {
     Change();
     for (size_t i = 0; i < posts.size(); ++i) {
-      searcher.GetTransform().SetPosition(posts[i]);
-      const Vec3 from = searcher.GetTransform().Position();
-      const Expected player = WalkPlayers(canvas, from), enemy = WalkEnemies(canvas, from);
-      const std::optional<TargetPlayer> foundPlayer = canvas.FindTargetPlayer(searcher, memos[i]);
-      ASSERT_EQ(foundPlayer.has_value(), player.unit != nullptr) << "round " << round;
-      if (foundPlayer) {
-        ASSERT_EQ(foundPlayer->player.Get(), player.unit) << "round " << round;
-        ASSERT_EQ(foundPlayer->distance, player.distance);
-      }
-      const std::optional<TargetEnemy> foundEnemy = canvas.FindTargetEnemy(searcher, memos[i]);
-      ASSERT_EQ(foundEnemy.has_value(), enemy.unit != nullptr) << "round " << round;
-      if (foundEnemy) {
-        const void* unit = foundEnemy->enemyWarrior ? static_cast<const void*>(foundEnemy->enemyWarrior.Get())
-                                                    : static_cast<const void*>(foundEnemy->monster.Get());
-        ASSERT_EQ(unit, enemy.unit) << "round " << round;
-        ASSERT_EQ(foundEnemy->distance, enemy.distance);
-      }
+      SCOPED_TRACE("round " + std::to_string(round));
+      ExpectSameAsWalk(posts[i], &memos[i]);
+      if (HasFailure()) return;
     }
   }
   for (const SearchMemo& memo : memos) reused += memo.allies.reused + memo.warriors.reused + memo.monsters.reused;
@@ -264,23 +254,9 @@ TEST_P(RegistrySearch, MemosOfMovingSearchersAnswerAsTheWalkDoes) {
     }
     for (size_t i = 0; i < posts.size(); ++i) {
       posts[i] += Vec3(stride(rng), 0, stride(rng));
-      searcher.GetTransform().SetPosition(posts[i]);
-      const Vec3 from = searcher.GetTransform().Position();
-      const Expected player = WalkPlayers(canvas, from), enemy = WalkEnemies(canvas, from);
-      const std::optional<TargetPlayer> foundPlayer = canvas.FindTargetPlayer(searcher, memos[i]);
-      ASSERT_EQ(foundPlayer.has_value(), player.unit != nullptr) << "round " << round;
-      if (foundPlayer) {
-        ASSERT_EQ(foundPlayer->player.Get(), player.unit) << "round " << round;
-        ASSERT_EQ(foundPlayer->distance, player.distance);
-      }
-      const std::optional<TargetEnemy> foundEnemy = canvas.FindTargetEnemy(searcher, memos[i]);
-      ASSERT_EQ(foundEnemy.has_value(), enemy.unit != nullptr) << "round " << round;
-      if (foundEnemy) {
-        const void* unit = foundEnemy->enemyWarrior ? static_cast<const void*>(foundEnemy->enemyWarrior.Get())
-                                                    : static_cast<const void*>(foundEnemy->monster.Get());
-        ASSERT_EQ(unit, enemy.unit) << "round " << round;
-        ASSERT_EQ(foundEnemy->distance, enemy.distance);
-      }
+      SCOPED_TRACE("round " + std::to_string(round));
+      ExpectSameAsWalk(posts[i], &memos[i]);
+      if (HasFailure()) return;
     }
   }
 }
