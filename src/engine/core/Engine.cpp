@@ -285,7 +285,7 @@ void Engine::RunDestructions(bool everything) {
     std::vector<Dying> due;
     for (SceneObject* o : destroyQueue_)
       if (o->destroyAt_ <= time.elapsed_ + kDueTolerance) due.push_back({o->serial_, o});
-    std::sort(due.begin(), due.end(), BySerial);
+    SortBySerial(due);
     for (const Dying& d : due) markTree(markTree, static_cast<SceneObject*>(const_cast<void*>(d.what)));
   }
   if (dying.empty()) return;
