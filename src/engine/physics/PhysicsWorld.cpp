@@ -101,6 +101,20 @@ EContact CoreAnswer(const PhysicsBody& box, const PhysicsBody& capsule) {
   return ClassifyContact(core, segment, std::min(box.contactThreshold, capsule.contactThreshold));
 }
 
+// Where an object with no parent, turned about the vertical only, puts a
+// point on its vertical axis: what PoseOf gives, without the walk. False
+// for any other object.
+bool PointOnUprightAxis(const Transform& t, const Vec3& local, Vec3& point) {
+  const Quat& q = t.LocalRotation();
+  const Vec3& s = t.LocalScale();
+  const float up = s.y * local.y;
+  if (t.GameObject().Parent() || local.x != 0 || local.z != 0 || q.x != 0 || q.z != 0 || !std::isfinite(s.x) ||
+      !std::isfinite(s.z) || !std::isfinite(up))
+    return false;
+  point = t.LocalPosition() + Vec3(0, up, 0);
+  return true;
+}
+
 void Place(PhysicsBody& b, const btTransform& pose) {
   b.object.setWorldTransform(pose);
   b.levelBox = b.kind == ColliderShape::EKind::Box && pose.getBasis() == btMatrix3x3::getIdentity();
@@ -191,7 +205,11 @@ void PhysicsWorld::Unlink(PhysicsBody& b) {
 void PhysicsWorld::Index(PhysicsBody& b) {
   btVector3 lo, hi;
   const btTransform& pose = b.object.getWorldTransform();
-  if (b.kind == ColliderShape::EKind::Box || b.kind == ColliderShape::EKind::Capsule) {
+  if (b.isController) {
+    // Always upright: the turned extent is the extent.
+    lo = pose.getOrigin() - ToBt(b.halfExtents);
+    hi = pose.getOrigin() + ToBt(b.halfExtents);
+  } else if (b.kind == ColliderShape::EKind::Box || b.kind == ColliderShape::EKind::Capsule) {
     // What the shape's getAabb works out, without the call.
     const btMatrix3x3 abs = pose.getBasis().absolute();
     const btVector3 extent = ToBt(b.halfExtents).dot3(abs[0], abs[1], abs[2]);
@@ -273,11 +291,14 @@ bool PhysicsWorld::Sync(PhysicsBody& b) {
   b.syncedShape = s;
   b.syncedCenter = c.center;
   b.syncedTrigger = c.isTrigger;
-  const Transform::WorldPose world = t.PoseOf(c.center);
   // A controller that only turned keeps its upright capsule where it is.
-  if (sameBuild && b.isController && world.scale == b.syncedScale &&
-      world.point == FromBt(b.object.getWorldTransform().getOrigin()))
+  const Vec3 at = FromBt(b.object.getWorldTransform().getOrigin());
+  Vec3 point;
+  if (sameBuild && b.isController && t.LocalScale() == b.syncedScale && PointOnUprightAxis(t, c.center, point) &&
+      point == at)
     return true;
+  const Transform::WorldPose world = t.PoseOf(c.center);
+  if (sameBuild && b.isController && world.scale == b.syncedScale && world.point == at) return true;
   b.syncedScale = world.scale;
   const Vec3 scale = world.scale;
   s.axis = std::clamp(s.axis, 0, 2);
