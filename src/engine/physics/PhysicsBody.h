@@ -36,6 +36,9 @@ struct PhysicsBody {
   Vec3 lo{0, 0, 0}, hi{0, 0, 0};   // its box, as of its last pose
   bool levelBox = false;           // a box lying along the world's axes, whose top moves solve exactly
   Vec3 halfExtents{0, 0, 0};       // of a box or capsule in its own axes, margin included; else 0
+  Vec3 core{0, 0, 0};              // of a box or capsule: its half extents less the margin
+  float margin = 0;
+  float contactThreshold = 0;      // Bullet's for its shape
   uint64_t visited = 0;
   btCollisionObject object;
 
@@ -100,6 +103,8 @@ struct PhysicsWorld::Impl {
   uint64_t disturbances = 1;
   bool flatGroundPath = true;
   uint64_t flatMoves = 0;
+  bool coreContacts = true;
+  uint64_t coreAnswers = 0;
 };
 
 }  // namespace engine
