@@ -285,12 +285,17 @@ bool PhysicsWorld::Sync(PhysicsBody& b) {
   // them. Meshes are compared by content below, so they always take the long way.
   const bool sameBuild = b.inWorld && s.kind != ColliderShape::EKind::Mesh && SameShape(s, b.syncedShape) &&
                          c.center == b.syncedCenter && c.isTrigger == b.syncedTrigger;
-  if (sameBuild && !t.ChangedSince(b.syncedVersion) && (b.isController || c.AttachedRigidbody() == b.rigidbody))
+  const bool sameFamily = b.familyHierarchyEpoch == SceneObject::HierarchyEpoch() &&
+                          b.familyComponentEpoch == SceneObject::ComponentEpoch();
+  if (sameBuild && !t.ChangedSince(b.syncedVersion) &&
+      (b.isController || sameFamily || c.AttachedRigidbody() == b.rigidbody))
     return true;
   b.syncedVersion = Transform::LatestVersion();
-  b.syncedShape = s;
-  b.syncedCenter = c.center;
-  b.syncedTrigger = c.isTrigger;
+  if (!sameBuild) {
+    b.syncedShape = s;
+    b.syncedCenter = c.center;
+    b.syncedTrigger = c.isTrigger;
+  }
   // A controller that only turned keeps its upright capsule where it is.
   const Vec3 at = FromBt(b.object.getWorldTransform().getOrigin());
   Vec3 point;
@@ -387,19 +392,24 @@ bool PhysicsWorld::Sync(PhysicsBody& b) {
   const Quat rot = b.isController ? Identity() : world.rotation;
   const btTransform pose(btQuaternion(rot.x, rot.y, rot.z, rot.w), ToBt(pos));
 
-  Rigidbody* rigidbody = b.isController ? nullptr : c.AttachedRigidbody();
-  // Only bodies with a rigid body keep their last pose, and a body's pose
-  // changes only here: until now it is the pose of the last step's end.
-  if (rigidbody && !b.rigidbody) b.previous = b.object.getWorldTransform();
-  b.rigidbody = rigidbody;
-  b.moves = b.isController || b.rigidbody;
-  const void* owner = b.rigidbody ? static_cast<const void*>(b.rigidbody) : &c.GameObject();
-  const CharacterController* controller = c.OwningController();
-  const void* unit = controller ? &controller->GameObject() : nullptr;
   const bool trigger = c.isTrigger && !b.isController;
-  if (trigger != b.isTrigger || owner != b.owner || unit != b.unit) Unlink(b);  // the pair filter must see the change
-  b.owner = owner;
-  b.unit = unit;
+  if (!sameFamily || !b.inWorld) {
+    Rigidbody* rigidbody = b.isController ? nullptr : c.AttachedRigidbody();
+    // Only bodies with a rigid body keep their last pose, and a body's pose
+    // changes only here: until now it is the pose of the last step's end.
+    if (rigidbody && !b.rigidbody) b.previous = b.object.getWorldTransform();
+    b.rigidbody = rigidbody;
+    b.moves = b.isController || b.rigidbody;
+    const void* owner = b.rigidbody ? static_cast<const void*>(b.rigidbody) : &c.GameObject();
+    const CharacterController* controller = c.OwningController();
+    const void* unit = controller ? &controller->GameObject() : nullptr;
+    if (owner != b.owner || unit != b.unit) Unlink(b);  // the pair filter must see the change
+    b.owner = owner;
+    b.unit = unit;
+    b.familyHierarchyEpoch = SceneObject::HierarchyEpoch();
+    b.familyComponentEpoch = SceneObject::ComponentEpoch();
+  }
+  if (trigger != b.isTrigger) Unlink(b);
   b.isTrigger = trigger;
 
   if (!b.inWorld) {
