@@ -41,20 +41,9 @@ struct alignas(64) PhysicsBody {
   Vec3 core{0, 0, 0};              // of a box or capsule: its half extents less the margin
   float margin = 0;
   float contactThreshold = 0;      // Bullet's for its shape
-  btCollisionObject object;
-
-  size_t index = 0;  // in Impl::bodies
-  btTransform previous;  // with a rigid body: its pose at the end of the last step
-  std::unique_ptr<btCollisionShape> shape;
-  // A change of what the shape was built from rebuilds it.
-  bool built = false;
-  int axis = -1;
-  std::vector<Vec3> meshSource;
-  std::vector<int> meshIndices;
-  std::vector<float> meshVertices;
-  std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
-  // What the last full sync read; while none of it changed, nor any
-  // transform up the chain, the Bullet side still matches the collider.
+  // Then what every sync reads. What the last full sync read; while none of
+  // it changed, nor any transform up the chain, the Bullet side still
+  // matches the collider.
   uint64_t syncedVersion = 0;
   // The hierarchy and component epochs when rigidbody, owner and unit were
   // last looked up: while both stand, the answers do too.
@@ -62,14 +51,26 @@ struct alignas(64) PhysicsBody {
   uint64_t familyComponentEpoch = 0;
   ColliderShape syncedShape;
   Vec3 syncedCenter{0, 0, 0};
-  bool syncedTrigger = false;
   Vec3 syncedScale{NAN, NAN, NAN};  // of its object, in the world
+  bool syncedTrigger = false;
+  // A change of what the shape was built from rebuilds it.
+  bool built = false;
+  int axis = -1;
   GridPlace place;  // in Impl::grid while in the world
   // A controller's last move: where it ended, the world's disturbance count
   // then, and the box it stood on wholly, straight down.
   Vec3 movedTo{NAN, NAN, NAN};
   uint64_t calmSince = 0;
   const PhysicsBody* flatGround = nullptr;
+  std::unique_ptr<btCollisionShape> shape;
+  btCollisionObject object;
+
+  size_t index = 0;  // in Impl::bodies
+  btTransform previous;  // with a rigid body: its pose at the end of the last step
+  std::vector<Vec3> meshSource;
+  std::vector<int> meshIndices;
+  std::vector<float> meshVertices;
+  std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
 };
 
 inline PhysicsBody* BodyOf(const btCollisionObject* o) { return static_cast<PhysicsBody*>(o->getUserPointer()); }
