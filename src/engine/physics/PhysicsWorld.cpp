@@ -75,6 +75,9 @@ struct PathHits final : btCollisionWorld::ConvexResultCallback {
   std::vector<PhysicsBody*>& hits;
 };
 
+// Attached to a rigid body, asked of the body's first cache line only.
+bool Flies(const PhysicsBody& b) { return b.moves && !b.isController; }
+
 bool SameShape(const ColliderShape& x, const ColliderShape& y) {
   return x.kind == y.kind && x.size == y.size && x.radius == y.radius && x.height == y.height && x.axis == y.axis;
 }
@@ -448,7 +451,7 @@ void PhysicsWorld::FixedStep(Engine&, float dt) {
   FindOverlaps();
   SendChanges();
   for (auto& b : impl_->bodies) {
-    if (b->rigidbody) b->previous = b->object.getWorldTransform();
+    if (Flies(*b)) b->previous = b->object.getWorldTransform();
     b->hasPrevious = b->inWorld;
   }
 }
@@ -463,7 +466,7 @@ void PhysicsWorld::FindOverlaps() {
   flying.clear();
   for (auto& owned : impl_->bodies) {
     PhysicsBody& t = *owned;
-    if (t.inWorld && t.rigidbody && t.hasPrevious) flying.push_back(&t);
+    if (t.inWorld && Flies(t) && t.hasPrevious) flying.push_back(&t);
     if (!t.inWorld || !t.isTrigger) continue;
     const uint64_t visit = ++impl_->visits;
     impl_->grid.ForEachNear(t.lo, t.hi, t.moves ? kGridAll : kGridMovers, [&](PhysicsBody& o) {
