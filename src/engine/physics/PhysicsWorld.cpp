@@ -75,6 +75,9 @@ struct PathHits final : btCollisionWorld::ConvexResultCallback {
   std::vector<PhysicsBody*>& hits;
 };
 
+// Attached to a rigid body, asked of the body's first cache line only.
+bool Flies(const PhysicsBody& b) { return b.moves && !b.isController; }
+
 bool SameShape(const ColliderShape& x, const ColliderShape& y) {
   return x.kind == y.kind && x.size == y.size && x.radius == y.radius && x.height == y.height && x.axis == y.axis;
 }
@@ -285,12 +288,17 @@ bool PhysicsWorld::Sync(PhysicsBody& b) {
   // them. Meshes are compared by content below, so they always take the long way.
   const bool sameBuild = b.inWorld && s.kind != ColliderShape::EKind::Mesh && SameShape(s, b.syncedShape) &&
                          c.center == b.syncedCenter && c.isTrigger == b.syncedTrigger;
-  if (sameBuild && !t.ChangedSince(b.syncedVersion) && (b.isController || c.AttachedRigidbody() == b.rigidbody))
+  const bool sameFamily = b.familyHierarchyEpoch == SceneObject::HierarchyEpoch() &&
+                          b.familyComponentEpoch == SceneObject::ComponentEpoch();
+  if (sameBuild && !t.ChangedSince(b.syncedVersion) &&
+      (b.isController || sameFamily || c.AttachedRigidbody() == b.rigidbody))
     return true;
   b.syncedVersion = Transform::LatestVersion();
-  b.syncedShape = s;
-  b.syncedCenter = c.center;
-  b.syncedTrigger = c.isTrigger;
+  if (!sameBuild) {
+    b.syncedShape = s;
+    b.syncedCenter = c.center;
+    b.syncedTrigger = c.isTrigger;
+  }
   // A controller that only turned keeps its upright capsule where it is.
   const Vec3 at = FromBt(b.object.getWorldTransform().getOrigin());
   Vec3 point;
@@ -387,19 +395,24 @@ bool PhysicsWorld::Sync(PhysicsBody& b) {
   const Quat rot = b.isController ? Identity() : world.rotation;
   const btTransform pose(btQuaternion(rot.x, rot.y, rot.z, rot.w), ToBt(pos));
 
-  Rigidbody* rigidbody = b.isController ? nullptr : c.AttachedRigidbody();
-  // Only bodies with a rigid body keep their last pose, and a body's pose
-  // changes only here: until now it is the pose of the last step's end.
-  if (rigidbody && !b.rigidbody) b.previous = b.object.getWorldTransform();
-  b.rigidbody = rigidbody;
-  b.moves = b.isController || b.rigidbody;
-  const void* owner = b.rigidbody ? static_cast<const void*>(b.rigidbody) : &c.GameObject();
-  const CharacterController* controller = c.OwningController();
-  const void* unit = controller ? &controller->GameObject() : nullptr;
   const bool trigger = c.isTrigger && !b.isController;
-  if (trigger != b.isTrigger || owner != b.owner || unit != b.unit) Unlink(b);  // the pair filter must see the change
-  b.owner = owner;
-  b.unit = unit;
+  if (!sameFamily || !b.inWorld) {
+    Rigidbody* rigidbody = b.isController ? nullptr : c.AttachedRigidbody();
+    // Only bodies with a rigid body keep their last pose, and a body's pose
+    // changes only here: until now it is the pose of the last step's end.
+    if (rigidbody && !b.rigidbody) b.previous = b.object.getWorldTransform();
+    b.rigidbody = rigidbody;
+    b.moves = b.isController || b.rigidbody;
+    const void* owner = b.rigidbody ? static_cast<const void*>(b.rigidbody) : &c.GameObject();
+    const CharacterController* controller = c.OwningController();
+    const void* unit = controller ? &controller->GameObject() : nullptr;
+    if (owner != b.owner || unit != b.unit) Unlink(b);  // the pair filter must see the change
+    b.owner = owner;
+    b.unit = unit;
+    b.familyHierarchyEpoch = SceneObject::HierarchyEpoch();
+    b.familyComponentEpoch = SceneObject::ComponentEpoch();
+  }
+  if (trigger != b.isTrigger) Unlink(b);
   b.isTrigger = trigger;
 
   if (!b.inWorld) {
@@ -438,7 +451,7 @@ void PhysicsWorld::FixedStep(Engine&, float dt) {
   FindOverlaps();
   SendChanges();
   for (auto& b : impl_->bodies) {
-    if (b->rigidbody) b->previous = b->object.getWorldTransform();
+    if (Flies(*b)) b->previous = b->object.getWorldTransform();
     b->hasPrevious = b->inWorld;
   }
 }
@@ -453,7 +466,7 @@ void PhysicsWorld::FindOverlaps() {
   flying.clear();
   for (auto& owned : impl_->bodies) {
     PhysicsBody& t = *owned;
-    if (t.inWorld && t.rigidbody && t.hasPrevious) flying.push_back(&t);
+    if (t.inWorld && Flies(t) && t.hasPrevious) flying.push_back(&t);
     if (!t.inWorld || !t.isTrigger) continue;
     const uint64_t visit = ++impl_->visits;
     impl_->grid.ForEachNear(t.lo, t.hi, t.moves ? kGridAll : kGridMovers, [&](PhysicsBody& o) {
