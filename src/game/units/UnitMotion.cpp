@@ -17,7 +17,9 @@ void FallIfAirborne(engine::CharacterController& controller) {
   controller.Move(engine.System<engine::PhysicsWorld>().Gravity() * 3.0f * engine.time.FixedDeltaTime());
 }
 
-bool IsPlayingClip(engine::Animation& anim, const std::string& clip) { return !clip.empty() && anim.IsPlaying(clip); }
+bool IsPlayingClip(engine::Animation& anim, const std::string& clip, engine::ClipSlot& slot) {
+  return !clip.empty() && anim.IsPlaying(clip, slot);
+}
 
 void FaceTowards(engine::Transform& transform, float x, float z) {
   const engine::Vec3 own = transform.Position();
