@@ -92,17 +92,20 @@ void UnitGrid::Remove(Node& node) {
   }
 }
 
+// The cells are emptied, not freed: the next room's units fill the same
+// storage instead of growing a grid from nothing.
 void UnitGrid::Clear() {
-  for (const Handle& node : nodes_) Detach(*node);
+  for (const Handle& node : nodes_) {
+    if (node->cell >= 0) cells_[node->cell].clear();
+    Detach(*node);
+  }
   nodes_.clear();
   removed_.clear();
-  cells_.clear();
-  stamps_.clear();
   layout_ = NextLayout();
   aside_.clear();
-  columnUnits_.clear();
-  rowUnits_.clear();
-  minX_ = minZ_ = width_ = depth_ = 0;
+  std::fill(columnUnits_.begin(), columnUnits_.end(), 0);
+  std::fill(rowUnits_.begin(), rowUnits_.end(), 0);
+  placed_ = 0;
   boundsStale_ = true;
 }
 
@@ -152,6 +155,7 @@ void UnitGrid::Count(int64_t cell, int delta) {
   const int64_t x = cell % width_, z = cell / width_;
   columnUnits_[x] += delta;
   rowUnits_[z] += delta;
+  placed_ += delta;
   if (delta < 0) {
     if (columnUnits_[x] == 0 || rowUnits_[z] == 0) boundsStale_ = true;
   } else if (!boundsStale_) {
@@ -196,6 +200,14 @@ void UnitGrid::Unplace(Node& node) {
 }
 
 bool UnitGrid::Grow(int64_t cx, int64_t cz) {
+  if (placed_ == 0 && width_ > 0) {
+    // Nothing on the grid: its empty cells move to where the unit is.
+    minX_ = cx - width_ / 2;
+    minZ_ = cz - depth_ / 2;
+    layout_ = NextLayout();
+    boundsStale_ = true;
+    return true;
+  }
   const int64_t slackX = std::max(kSlack, width_ / 2), slackZ = std::max(kSlack, depth_ / 2);
   const bool empty = width_ == 0;
   const int64_t x0 = empty ? cx - slackX : std::min(minX_, cx - slackX);

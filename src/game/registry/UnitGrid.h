@@ -107,6 +107,7 @@ class UnitGrid {
   // Units in each column and row of cells, and the cells' bounds that hold
   // any, so a search skips the empty stretches around a crowd.
   std::vector<int64_t> columnUnits_, rowUnits_;
+  int64_t placed_ = 0;  // units in the cells
   mutable bool boundsStale_ = false;
   mutable int64_t usedX0_ = 0, usedX1_ = -1, usedZ0_ = 0, usedZ1_ = -1;  // in cells, inclusive
   std::vector<Node*> aside_;  // measured on every query

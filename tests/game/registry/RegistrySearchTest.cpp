@@ -261,6 +261,27 @@ TEST_P(RegistrySearch, MemosOfMovingSearchersAnswerAsTheWalkDoes) {
   }
 }
 
+// Rooms far apart, one after the other, as door passages fill the lists:
+// emptied lists keep their grid, which must follow the next room's units.
+TEST_P(RegistrySearch, ListsClearedAndFilledFarOffAnswerAsTheWalkDoes) {
+  for (const float x0 : {0.0f, 1000.0f, 2000.0f, 1000.0f, -3000.0f}) {
+    for (int i = 0; i < 40; ++i) {
+      engine::Component& unit = i % 2 ? static_cast<engine::Component&>(NewUnit<MyPlayer>()) : NewUnit<Monster>();
+      unit.GetTransform().SetPosition(unit.GetTransform().Position() + Vec3(x0, 0, 0));
+      Enlist(&unit);
+    }
+    for (int i = 0; i < 60; ++i)
+      ASSERT_NO_FATAL_FAILURE(ExpectSameAsWalk(Spot() + Vec3(x0 + 80.0f * static_cast<float>(i % 3 - 1), 0, 0)))
+          << "room at " << x0 << ", search " << i;
+    auto allies = canvas.listBasePlayer.Acquire();
+    auto beasts = canvas.listMonsters.Acquire();
+    auto orcs = canvas.listEnemyWarrior.Acquire();
+    canvas.listBasePlayer.Clear();
+    canvas.listMonsters.Clear();
+    canvas.listEnemyWarrior.Clear();
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, RegistrySearch, ::testing::Range(1u, 9u));
 
 // A step as the units take it: each searches, then moves, so the positions
