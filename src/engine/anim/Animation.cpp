@@ -48,25 +48,56 @@ AnimationState* Animation::Find(const std::string& name, bool warn) {
   return nullptr;
 }
 
-void Animation::Rewind(AnimationState& s) {
+// States are made once, so a slot filled by this player keeps naming the
+// first state of its name unless the name asked for changed.
+AnimationState* Animation::Find(const std::string& name, bool warn, ClipSlot& slot) {
+  Load();
+  if (slot.player == this && slot.index < states_.size() && states_[slot.index].Name() == name)
+    return &states_[slot.index];
+  AnimationState* found = Find(name, warn);
+  if (found) slot = ClipSlot{this, static_cast<size_t>(found - states_.data())};
+  return found;
+}
+
+void Animation::Reset(AnimationState& s) {
   s.playing_ = false;
   s.time_ = 0;
   s.weight_ = s.targetWeight_ = s.fadeRate_ = 0;
 }
 
+void Animation::Rewind(AnimationState& s) {
+  if (s.playing_) std::erase(playing_, static_cast<size_t>(&s - states_.data()));
+  Reset(s);
+}
+
+void Animation::StartPlaying(AnimationState& s) {
+  if (s.playing_) return;
+  s.playing_ = true;
+  const size_t index = static_cast<size_t>(&s - states_.data());
+  playing_.insert(std::upper_bound(playing_.begin(), playing_.end(), index), index);
+}
+
 bool Animation::Play(const std::string& name) {
-  AnimationState* target = Find(name, true);
+  ClipSlot slot;
+  return Play(name, slot);
+}
+
+bool Animation::Play(const std::string& name, ClipSlot& slot) {
+  AnimationState* target = Find(name, true, slot);
   if (!target) return false;
   // Units ask for their clip every step: only a real change poses again.
   // A state that is not playing is all zeros, so only playing ones change.
   bool changed = !target->playing_ || target->weight_ != 1 || target->targetWeight_ != 1 || target->fadeRate_ != 0;
-  for (auto& s : states_)
-    if (&s != target && s.playing_) {
-      Rewind(s);
+  for (size_t i : playing_)
+    if (&states_[i] != target) {
+      Reset(states_[i]);
       changed = true;
     }
-  if (!target->playing_) target->time_ = 0;
-  target->playing_ = true;
+  const bool was = target->playing_;
+  playing_.clear();
+  target->playing_ = false;
+  StartPlaying(*target);
+  if (!was) target->time_ = 0;
   target->weight_ = target->targetWeight_ = 1;
   target->fadeRate_ = 0;
   if (changed) MarkChanged();
@@ -74,17 +105,22 @@ bool Animation::Play(const std::string& name) {
 }
 
 bool Animation::CrossFade(const std::string& name, float fadeLength) {
-  if (fadeLength <= 0) return Play(name);
-  AnimationState* target = Find(name, true);
+  ClipSlot slot;
+  return CrossFade(name, slot, fadeLength);
+}
+
+bool Animation::CrossFade(const std::string& name, ClipSlot& slot, float fadeLength) {
+  if (fadeLength <= 0) return Play(name, slot);
+  AnimationState* target = Find(name, true, slot);
   if (!target) return false;
   bool changed = !target->playing_;
   if (!target->playing_) {
     target->time_ = 0;
     target->weight_ = 0;
-    target->playing_ = true;
+    StartPlaying(*target);
   }
-  for (auto& s : states_) {
-    if (!s.playing_) continue;
+  for (size_t i : playing_) {
+    AnimationState& s = states_[i];
     const float targetWeight = &s == target ? 1.0f : 0.0f, rate = 1 / fadeLength;
     changed = changed || s.targetWeight_ != targetWeight || s.fadeRate_ != rate;
     s.targetWeight_ = targetWeight;
@@ -103,60 +139,63 @@ void Animation::Stop(const std::string& name) {
 
 void Animation::Stop() {
   Load();
-  for (auto& s : states_) Rewind(s);
+  for (auto& s : states_) Reset(s);
+  playing_.clear();
   MarkChanged();
 }
 
 bool Animation::IsPlaying(const std::string& name) {
-  const AnimationState* s = Find(name, false);
+  ClipSlot slot;
+  return IsPlaying(name, slot);
+}
+
+bool Animation::IsPlaying(const std::string& name, ClipSlot& slot) {
+  const AnimationState* s = Find(name, false, slot);
   return s && s->playing_;
 }
 
 bool Animation::IsPlaying() {
   Load();
-  return std::any_of(states_.begin(), states_.end(), [](auto& s) { return s.playing_; });
+  return !playing_.empty();
 }
 
 const AnimationState* Animation::State(const std::string& name) { return Find(name, false); }
 
+const AnimationState* Animation::State(const std::string& name, ClipSlot& slot) { return Find(name, false, slot); }
+
 void Animation::Advance(float dt) {
   Load();
-  bool playing = false;
-  for (auto& s : states_) {
-    if (!s.playing_) continue;
-    playing = true;
+  for (size_t i : playing_) {
+    AnimationState& s = states_[i];
     s.time_ += dt;
     const float step = s.fadeRate_ * dt;
     if (s.weight_ < s.targetWeight_) s.weight_ = std::min(s.targetWeight_, s.weight_ + step);
     else if (s.weight_ > s.targetWeight_) s.weight_ = std::max(s.targetWeight_, s.weight_ - step);
   }
-  if (!playing) return;
+  if (playing_.empty()) return;
   // Pose first, so a clip that ends now leaves its last frame behind.
   ApplyPose();
-  for (auto& s : states_) {
-    if (!s.playing_) continue;
+  std::erase_if(playing_, [&](size_t i) {
+    AnimationState& s = states_[i];
     const bool ended = s.Clip().wrapMode == EWrapMode::Once && s.time_ >= s.Length();
     const bool fadedOut = s.targetWeight_ == 0 && s.weight_ == 0;
-    if (ended || fadedOut) Rewind(s);
-  }
+    if (ended || fadedOut) Reset(s);
+    return ended || fadedOut;
+  });
   Posed();
 }
 
 void Animation::ApplyPose() {
-  const AnimationState* alone = nullptr;
-  int playing = 0;
-  for (auto& s : states_)
-    if (s.playing_) {
-      alone = &s;
-      ++playing;
-    }
-  if (playing == 1 && alone->weight_ == 1) {
-    Pose(alone->SharedClip(), alone->Clip().LocalTime(static_cast<float>(alone->time_)));
+  if (playing_.size() == 1 && states_[playing_.front()].weight_ == 1) {
+    const AnimationState& alone = states_[playing_.front()];
+    Pose(alone.SharedClip(), alone.Clip().LocalTime(static_cast<float>(alone.time_)));
     return;
   }
   PoseBlender& blender = Blender();
-  for (auto& s : states_)
-    if (s.playing_) Blend(blender, s.SharedClip(), s.Clip().LocalTime(static_cast<float>(s.time_)), s.weight_);
+  for (size_t i : playing_) {
+    const AnimationState& s = states_[i];
+    Blend(blender, s.SharedClip(), s.Clip().LocalTime(static_cast<float>(s.time_)), s.weight_);
+  }
   blender.Apply();
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/anim/AnimatedComponent.h"
 #include "engine/anim/AnimationState.h"
+#include "engine/anim/ClipSlot.h"
 
 namespace engine {
 
@@ -38,6 +39,11 @@ class Animation final : public AnimatedComponent {
   bool IsPlaying();
   // Null for a clip the player does not have.
   const AnimationState* State(const std::string& name);
+  // The same, with the slot the caller keeps for that name.
+  bool Play(const std::string& name, ClipSlot& slot);
+  bool CrossFade(const std::string& name, ClipSlot& slot, float fadeLength = kDefaultFade);
+  bool IsPlaying(const std::string& name, ClipSlot& slot);
+  const AnimationState* State(const std::string& name, ClipSlot& slot);
 
   void Advance(float deltaTime) override;
 
@@ -50,9 +56,14 @@ class Animation final : public AnimatedComponent {
   }
   void LoadClips();
   AnimationState* Find(const std::string& name, bool warn);
-  static void Rewind(AnimationState& s);
+  AnimationState* Find(const std::string& name, bool warn, ClipSlot& slot);
+  // A state stops and is all zeros again; Reset leaves the list of those playing alone.
+  void Rewind(AnimationState& s);
+  static void Reset(AnimationState& s);
+  void StartPlaying(AnimationState& s);
 
   std::vector<AnimationState> states_;
+  std::vector<size_t> playing_;  // of states_, in their order: a step looks at these alone
   std::vector<std::string> names_;  // of states_, side by side: units look clips up by name every step
   std::set<std::string> warned_;
   bool loaded_ = false;

@@ -48,13 +48,25 @@ struct Reader {
   }
 };
 
+// The first key after t, for a t after the first key and before the last.
+// Tracks have a handful of keys, which a walk finds sooner than a bisection.
+template <class V>
+const Key<V>* NextKey(const std::vector<Key<V>>& keys, float t) {
+  constexpr size_t kWalked = 8;
+  if (keys.size() > kWalked)
+    return &*std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Key<V>& k) { return v < k.time; });
+  const Key<V>* next = keys.data() + 1;
+  while (!(t < next->time)) ++next;
+  return next;
+}
+
 // The two keys around t and how far t lies between them.
 template <class V, class Mix>
 V Interpolate(const std::vector<Key<V>>& keys, float t, Mix&& mix) {
   if (t <= keys.front().time) return keys.front().value;
   if (t >= keys.back().time) return keys.back().value;
-  auto next = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Key<V>& k) { return v < k.time; });
-  auto prev = next - 1;
+  const Key<V>* next = NextKey(keys, t);
+  const Key<V>* prev = next - 1;
   const float f = (t - prev->time) / (next->time - prev->time);
   return mix(prev->value, next->value, f);
 }
@@ -88,12 +100,23 @@ Quat SampleRotation(const ClipTrack& track, float t) {
   const auto& keys = track.rotation;
   if (t <= keys.front().time) return keys.front().value;
   if (t >= keys.back().time) return keys.back().value;
-  auto next = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Key<Quat>& k) { return v < k.time; });
-  auto prev = next - 1;
+  const Key<Quat>* next = NextKey(keys, t);
+  const Key<Quat>* prev = next - 1;
   const float f = (t - prev->time) / (next->time - prev->time);
-  const size_t at = static_cast<size_t>(prev - keys.begin());
-  const KeyArc arc = track.arcs.size() + 1 == keys.size() ? track.arcs[at] : ArcBetween(prev->value, next->value);
-  return Slerp(prev->value, arc, f);
+  if (track.arcs.size() + 1 == keys.size()) return Slerp(prev->value, track.arcs[static_cast<size_t>(prev - keys.data())], f);
+  return Slerp(prev->value, ArcBetween(prev->value, next->value), f);
+}
+
+// std::fmod(time, length), which is exact, as cheaply as a division: for a
+// time past 0 and below 2^24 lengths, the multiple of the length taken off
+// and what is left are exact in doubles, and what is left is a float.
+float LoopTime(float time, float length) {
+  if (!(time > 0 && length > 0 && time < length * 16777216.0f)) return std::fmod(time, length);
+  const double l = length;
+  double left = time - std::floor(time / l) * l;
+  if (left < 0) left += l;
+  else if (left >= l) left -= l;
+  return static_cast<float>(left);
 }
 
 }  // namespace
@@ -154,7 +177,7 @@ TrackSample AnimationClip::Sample(const ClipTrack& track, float t) const {
 
 float AnimationClip::LocalTime(float time, bool loop) const {
   if (loop) {
-    const float t = std::fmod(time, length);
+    const float t = LoopTime(time, length);
     return t < 0 ? t + length : t;
   }
   return std::clamp(time, 0.0f, length);

@@ -202,11 +202,15 @@ void Engine::Adopt(std::vector<std::unique_ptr<SceneObject>> objects) {
 }
 
 SceneObject& Engine::Instantiate(const SceneObject& original, SceneObject* parent) {
-  // Counted first, so that each list below is allocated once.
-  size_t objectCount = 0, componentCount = 0;
+  // Counted first, so that each list below is allocated once, and the
+  // copies share one block of memory.
+  size_t objectCount = 0, componentCount = 0, bytes = 0;
   auto count = [&](auto& self, const SceneObject& src) -> void {
     ++objectCount;
+    bytes += detail::BlockShare(sizeof(SceneObject));
     componentCount += src.components_.size();
+    for (auto& c : src.components_)
+      if (c->Type()) bytes += detail::BlockShare(c->Type()->size);
     for (auto* child : src.children_) self(self, *child);
   };
   count(count, original);
@@ -245,7 +249,11 @@ SceneObject& Engine::Instantiate(const SceneObject& original, SceneObject* paren
     for (auto* child : src.children_) self(self, *child, dst);
     return dst;
   };
-  SceneObject* root = copyTree(copyTree, original, nullptr);
+  SceneObject* root = nullptr;
+  {
+    const ObjectBlockScope block(bytes);
+    root = copyTree(copyTree, original, nullptr);
+  }
   map.Seal();
   for (auto& [src, dst] : pairs) {
     for (auto& f : src->Type()->fields) f.copy(*src, *dst, map);

@@ -225,6 +225,7 @@ struct TypeInfo {
   std::string name;
   std::type_index type = typeid(void);
   size_t index = 0;  // order of registration, for tables by type
+  size_t size = 0;   // of a component of the type
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
   // Parameterless methods that scenes may name, e.g. as a button's click.
@@ -287,6 +288,7 @@ class TypeRegistry {
     info->name = std::move(name);
     info->type = typeid(C);
     info->create = [] { return std::make_unique<C>(); };
+    info->size = sizeof(C);
     info->hasUpdate = !std::is_same_v<decltype(&C::Update), void (Component::*)()>;
     info->hasFixedUpdate = !std::is_same_v<decltype(&C::FixedUpdate), void (Component::*)()>;
     TypeBuilder<C> builder(*info);

@@ -1,8 +1,10 @@
 #include "engine/core/Object.h"
 
+#include <new>
 #include <vector>
 
-namespace engine::detail {
+namespace engine {
+namespace detail {
 namespace {
 
 // Never freed: an object destroyed during exit still finds its slot.
@@ -36,4 +38,85 @@ void EndLifeSlot(uint32_t slot) {
   t.free.push_back(slot);
 }
 
-}  // namespace engine::detail
+}  // namespace detail
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kShareBlocks = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kShareBlocks = false;
+#else
+constexpr bool kShareBlocks = true;
+#endif
+#else
+constexpr bool kShareBlocks = true;
+#endif
+
+// Every object is preceded by one of these (16 bytes, keeping the object's
+// alignment): the block it lies in, or none for one of its own.
+struct Block {
+  size_t live = 0;    // objects in it not yet deleted
+  bool open = true;   // its scope still hands it out
+};
+struct alignas(16) Header {
+  Block* block;
+};
+static_assert(sizeof(Header) == 16 && sizeof(Block) <= sizeof(Header));
+
+struct Handout {
+  Block* block = nullptr;
+  char* next = nullptr;
+  char* end = nullptr;
+};
+thread_local Handout handout;
+
+void FreeBlock(Block* b) {
+  b->~Block();
+  ::operator delete(static_cast<void*>(b));
+}
+
+}  // namespace
+
+ObjectBlockScope::ObjectBlockScope(size_t bytes) {
+  if (!kShareBlocks || handout.block || bytes == 0) return;  // an outer scope goes on handing out its own
+  owner_ = true;
+  char* raw = static_cast<char*>(::operator new(sizeof(Header) + bytes));
+  handout.block = new (raw) Block;
+  handout.next = raw + sizeof(Header);
+  handout.end = handout.next + bytes;
+}
+
+ObjectBlockScope::~ObjectBlockScope() {
+  if (!owner_) return;
+  Block* b = handout.block;
+  handout = {};
+  b->open = false;
+  if (b->live == 0) FreeBlock(b);
+}
+
+void* Object::operator new(size_t size) {
+  const size_t share = detail::BlockShare(size);
+  if (handout.block && static_cast<size_t>(handout.end - handout.next) >= share) {
+    auto* h = new (handout.next) Header{handout.block};
+    handout.next += share;
+    ++handout.block->live;
+    return h + 1;
+  }
+  auto* h = new (::operator new(sizeof(Header) + size)) Header{nullptr};
+  return h + 1;
+}
+
+void Object::operator delete(void* p) noexcept {
+  if (!p) return;
+  Header* h = static_cast<Header*>(p) - 1;
+  Block* b = h->block;
+  if (!b) {
+    ::operator delete(static_cast<void*>(h));
+    return;
+  }
+  if (--b->live == 0 && !b->open) FreeBlock(b);
+}
+
+}  // namespace engine

@@ -15,7 +15,26 @@ namespace detail {
 inline uint32_t* lifeNumbers = nullptr;
 uint32_t TakeLifeSlot();
 void EndLifeSlot(uint32_t slot);
+
+// What an object of that size takes of a shared block (see ObjectBlockScope).
+constexpr size_t BlockShare(size_t size) { return 16 + (size + 15) / 16 * 16; }
 }  // namespace detail
+
+// While one lives, the objects made on this thread come from one block of
+// the given size, as far as it goes: a clone's objects and components, made
+// together, then lie together for the walks over them (starts, steps, the
+// destruction), and go back to the heap in one piece when the last of them
+// is deleted. Sanitizer builds keep one allocation per object.
+class ObjectBlockScope {
+ public:
+  explicit ObjectBlockScope(size_t bytes);
+  ~ObjectBlockScope();
+  ObjectBlockScope(const ObjectBlockScope&) = delete;
+  ObjectBlockScope& operator=(const ObjectBlockScope&) = delete;
+
+ private:
+  bool owner_ = false;
+};
 
 // Base of everything a Ref can point at. The life slot ends with the object,
 // which is how every Ref to it learns that it is gone.
@@ -25,6 +44,8 @@ class Object {
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
   virtual ~Object() { EndLife(); }
+  static void* operator new(size_t size);
+  static void operator delete(void* p) noexcept;
 
   bool IsAlive() const { return alive_; }
   uint32_t LifeSlot() const { return lifeSlot_; }

@@ -5,6 +5,16 @@
 #include "engine/core/SceneObject.h"
 
 namespace engine {
+namespace {
+
+// Most parts of a model are not turned against their parent. Turning by the
+// identity, or composing with it, gives back exactly what goes in, so both
+// are skipped.
+bool Unturned(const Quat& q) { return q.w == 1 && q.x == 0 && q.y == 0 && q.z == 0; }
+
+Vec3 Turn(const Quat& q, const Vec3& v) { return Unturned(q) ? v : q * v; }
+
+}  // namespace
 
 Transform* Transform::Parent() const {
   SceneObject* p = owner_.Parent();
@@ -25,7 +35,8 @@ Vec3 Transform::Position() const {
 
 Quat Transform::Rotation() const {
   const Transform* p = Parent();
-  return p ? glm::normalize(p->Rotation() * localRotation_) : localRotation_;
+  if (!p) return localRotation_;
+  return glm::normalize(Unturned(localRotation_) ? p->Rotation() : p->Rotation() * localRotation_);
 }
 
 Vec3 Transform::LossyScale() const {
@@ -57,7 +68,7 @@ void Transform::LookAlong(const Vec3& direction, const Vec3& up) {
 
 // Scale, turn, move, level by level: the same as the matrix, without building one.
 Vec3 Transform::TransformPoint(const Vec3& local) const {
-  const Vec3 inParent = localPosition_ + localRotation_ * (localScale_ * local);
+  const Vec3 inParent = localPosition_ + Turn(localRotation_, localScale_ * local);
   const Transform* p = Parent();
   return p ? p->TransformPoint(inParent) : inParent;
 }
@@ -69,7 +80,7 @@ Transform::WorldPose Transform::PoseOf(const Vec3& local) const {
   Vec3 point = local;
   const Transform* t = this;
   for (; t && n < kDepth; t = t->Parent()) {
-    point = t->localPosition_ + t->localRotation_ * (t->localScale_ * point);
+    point = t->localPosition_ + Turn(t->localRotation_, t->localScale_ * point);
     chain[n++] = t;
   }
   if (t) return {t->TransformPoint(point), Rotation(), LossyScale()};  // deeper than the chain holds
@@ -77,7 +88,8 @@ Transform::WorldPose Transform::PoseOf(const Vec3& local) const {
   Quat rotation = chain[n - 1]->localRotation_;
   Vec3 scale = chain[n - 1]->localScale_;
   for (int i = n - 2; i >= 0; --i) {
-    rotation = glm::normalize(rotation * chain[i]->localRotation_);
+    if (!Unturned(chain[i]->localRotation_)) rotation = rotation * chain[i]->localRotation_;
+    rotation = glm::normalize(rotation);
     scale = scale * chain[i]->localScale_;
   }
   return {point, rotation, scale};

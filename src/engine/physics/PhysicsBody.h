@@ -17,11 +17,13 @@ inline btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
 inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 
 // One collider's Bullet object and the shape it was built from. What the
-// moves and the pair search read of their neighbours comes first, so that a
-// neighbour costs few cache lines.
-struct PhysicsBody {
-  Collider* collider = nullptr;
-  Rigidbody* rigidbody = nullptr;  // attached, as of the last sync
+// pair search and the flat moves test of every neighbour fills the first
+// cache line; what they read of the near ones, the second.
+struct alignas(64) PhysicsBody {
+  Vec3 lo{0, 0, 0}, hi{0, 0, 0};   // its box, as of its last pose
+  const void* owner = nullptr;     // attached rigid body, else the object: colliders of one owner never pair
+  const void* unit = nullptr;      // the controller whose hierarchy holds it: nor do colliders of one unit
+  uint64_t visited = 0;
   uint32_t id = 0;
   bool inWorld = false;
   bool isTrigger = false;
@@ -29,39 +31,46 @@ struct PhysicsBody {
   bool moves = false;
   bool hasPrevious = false;        // was in the world at the end of the last step
   bool aabbStale = false;          // moved; its broadphase box waits in a list of Impl's
-  ColliderShape::EKind kind = ColliderShape::EKind::Box;
-  const void* owner = nullptr;     // attached rigid body, else the object: colliders of one owner never pair
-  const void* unit = nullptr;      // the controller whose hierarchy holds it: nor do colliders of one unit
-  Vec3 dims{0, 0, 0};              // what the shape was built from, already scaled
-  Vec3 lo{0, 0, 0}, hi{0, 0, 0};   // its box, as of its last pose
   bool levelBox = false;           // a box lying along the world's axes, whose top moves solve exactly
-  Vec3 halfExtents{0, 0, 0};       // of a box or capsule in its own axes, margin included; else 0
-  uint64_t visited = 0;
-  btCollisionObject object;
+  ColliderShape::EKind kind = ColliderShape::EKind::Box;
 
-  size_t index = 0;  // in Impl::bodies
-  btTransform previous;  // with a rigid body: its pose at the end of the last step
-  std::unique_ptr<btCollisionShape> shape;
+  Collider* collider = nullptr;
+  Rigidbody* rigidbody = nullptr;  // attached, as of the last sync
+  Vec3 dims{0, 0, 0};              // what the shape was built from, already scaled
+  Vec3 halfExtents{0, 0, 0};       // of a box or capsule in its own axes, margin included; else 0
+  Vec3 core{0, 0, 0};              // of a box or capsule: its half extents less the margin
+  float margin = 0;
+  float contactThreshold = 0;      // Bullet's for its shape
+  // Then what every sync reads. What the last full sync read; while none of
+  // it changed, nor any transform up the chain, the Bullet side still
+  // matches the collider.
+  uint64_t syncedVersion = 0;
+  // The hierarchy and component epochs when rigidbody, owner and unit were
+  // last looked up: while both stand, the answers do too.
+  uint64_t familyHierarchyEpoch = 0;
+  uint64_t familyComponentEpoch = 0;
+  ColliderShape syncedShape;
+  Vec3 syncedCenter{0, 0, 0};
+  Vec3 syncedScale{NAN, NAN, NAN};  // of its object, in the world
+  bool syncedTrigger = false;
   // A change of what the shape was built from rebuilds it.
   bool built = false;
   int axis = -1;
-  std::vector<Vec3> meshSource;
-  std::vector<int> meshIndices;
-  std::vector<float> meshVertices;
-  std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
-  // What the last full sync read; while none of it changed, nor any
-  // transform up the chain, the Bullet side still matches the collider.
-  uint64_t syncedVersion = 0;
-  ColliderShape syncedShape;
-  Vec3 syncedCenter{0, 0, 0};
-  bool syncedTrigger = false;
-  Vec3 syncedScale{NAN, NAN, NAN};  // of its object, in the world
   GridPlace place;  // in Impl::grid while in the world
   // A controller's last move: where it ended, the world's disturbance count
   // then, and the box it stood on wholly, straight down.
   Vec3 movedTo{NAN, NAN, NAN};
   uint64_t calmSince = 0;
   const PhysicsBody* flatGround = nullptr;
+  std::unique_ptr<btCollisionShape> shape;
+  btCollisionObject object;
+
+  size_t index = 0;  // in Impl::bodies
+  btTransform previous;  // with a rigid body: its pose at the end of the last step
+  std::vector<Vec3> meshSource;
+  std::vector<int> meshIndices;
+  std::vector<float> meshVertices;
+  std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
 };
 
 inline PhysicsBody* BodyOf(const btCollisionObject* o) { return static_cast<PhysicsBody*>(o->getUserPointer()); }
@@ -100,6 +109,8 @@ struct PhysicsWorld::Impl {
   uint64_t disturbances = 1;
   bool flatGroundPath = true;
   uint64_t flatMoves = 0;
+  bool coreContacts = true;
+  uint64_t coreAnswers = 0;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/CoreContact.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -74,11 +75,48 @@ struct PathHits final : btCollisionWorld::ConvexResultCallback {
   std::vector<PhysicsBody*>& hits;
 };
 
+// Attached to a rigid body, asked of the body's first cache line only.
+bool Flies(const PhysicsBody& b) { return b.moves && !b.isController; }
+
 bool SameShape(const ColliderShape& x, const ColliderShape& y) {
   return x.kind == y.kind && x.size == y.size && x.radius == y.radius && x.height == y.height && x.axis == y.axis;
 }
 
 float MaxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
+
+// Bullet's own answer for one pair.
+bool BulletTouches(btCollisionWorld& world, PhysicsBody& a, PhysicsBody& b) {
+  ContactFound contact;
+  world.contactPairTest(&a.object, &b.object, contact);
+  return contact.touching;
+}
+
+// A box trigger against a controller's upright capsule, where the answer is certain.
+EContact CoreAnswer(const PhysicsBody& box, const PhysicsBody& capsule) {
+  if (box.kind != ColliderShape::EKind::Box || !capsule.isController) return EContact::Unsure;
+  const btTransform& pose = box.object.getWorldTransform();
+  const btMatrix3x3& basis = pose.getBasis();
+  const CoreBox core{FromBt(pose.getOrigin()),
+                     {FromBt(basis.getColumn(0)), FromBt(basis.getColumn(1)), FromBt(basis.getColumn(2))},
+                     box.core,
+                     box.margin};
+  const CoreSegment segment{FromBt(capsule.object.getWorldTransform().getOrigin()), capsule.core.y, capsule.margin};
+  return ClassifyContact(core, segment, std::min(box.contactThreshold, capsule.contactThreshold));
+}
+
+// Where an object with no parent, turned about the vertical only, puts a
+// point on its vertical axis: what PoseOf gives, without the walk. False
+// for any other object.
+bool PointOnUprightAxis(const Transform& t, const Vec3& local, Vec3& point) {
+  const Quat& q = t.LocalRotation();
+  const Vec3& s = t.LocalScale();
+  const float up = s.y * local.y;
+  if (t.GameObject().Parent() || local.x != 0 || local.z != 0 || q.x != 0 || q.z != 0 || !std::isfinite(s.x) ||
+      !std::isfinite(s.z) || !std::isfinite(up))
+    return false;
+  point = t.LocalPosition() + Vec3(0, up, 0);
+  return true;
+}
 
 void Place(PhysicsBody& b, const btTransform& pose) {
   b.object.setWorldTransform(pose);
@@ -170,7 +208,11 @@ void PhysicsWorld::Unlink(PhysicsBody& b) {
 void PhysicsWorld::Index(PhysicsBody& b) {
   btVector3 lo, hi;
   const btTransform& pose = b.object.getWorldTransform();
-  if (b.kind == ColliderShape::EKind::Box || b.kind == ColliderShape::EKind::Capsule) {
+  if (b.isController) {
+    // Always upright: the turned extent is the extent.
+    lo = pose.getOrigin() - ToBt(b.halfExtents);
+    hi = pose.getOrigin() + ToBt(b.halfExtents);
+  } else if (b.kind == ColliderShape::EKind::Box || b.kind == ColliderShape::EKind::Capsule) {
     // What the shape's getAabb works out, without the call.
     const btMatrix3x3 abs = pose.getBasis().absolute();
     const btVector3 extent = ToBt(b.halfExtents).dot3(abs[0], abs[1], abs[2]);
@@ -212,6 +254,8 @@ void PhysicsWorld::FlushAabbs(bool triggersToo) {
 }
 
 void PhysicsWorld::SetFlatGroundPath(bool on) { impl_->flatGroundPath = on; }
+void PhysicsWorld::SetCoreContactTests(bool on) { impl_->coreContacts = on; }
+uint64_t PhysicsWorld::CoreContactAnswers() const { return impl_->coreAnswers; }
 uint64_t PhysicsWorld::FlatGroundMoves() const { return impl_->flatMoves; }
 
 void PhysicsWorld::EndPairsOf(PhysicsBody& b, bool sendLeaves) {
@@ -244,17 +288,25 @@ bool PhysicsWorld::Sync(PhysicsBody& b) {
   // them. Meshes are compared by content below, so they always take the long way.
   const bool sameBuild = b.inWorld && s.kind != ColliderShape::EKind::Mesh && SameShape(s, b.syncedShape) &&
                          c.center == b.syncedCenter && c.isTrigger == b.syncedTrigger;
-  if (sameBuild && !t.ChangedSince(b.syncedVersion) && (b.isController || c.AttachedRigidbody() == b.rigidbody))
+  const bool sameFamily = b.familyHierarchyEpoch == SceneObject::HierarchyEpoch() &&
+                          b.familyComponentEpoch == SceneObject::ComponentEpoch();
+  if (sameBuild && !t.ChangedSince(b.syncedVersion) &&
+      (b.isController || sameFamily || c.AttachedRigidbody() == b.rigidbody))
     return true;
   b.syncedVersion = Transform::LatestVersion();
-  b.syncedShape = s;
-  b.syncedCenter = c.center;
-  b.syncedTrigger = c.isTrigger;
-  const Transform::WorldPose world = t.PoseOf(c.center);
+  if (!sameBuild) {
+    b.syncedShape = s;
+    b.syncedCenter = c.center;
+    b.syncedTrigger = c.isTrigger;
+  }
   // A controller that only turned keeps its upright capsule where it is.
-  if (sameBuild && b.isController && world.scale == b.syncedScale &&
-      world.point == FromBt(b.object.getWorldTransform().getOrigin()))
+  const Vec3 at = FromBt(b.object.getWorldTransform().getOrigin());
+  Vec3 point;
+  if (sameBuild && b.isController && t.LocalScale() == b.syncedScale && PointOnUprightAxis(t, c.center, point) &&
+      point == at)
     return true;
+  const Transform::WorldPose world = t.PoseOf(c.center);
+  if (sameBuild && b.isController && world.scale == b.syncedScale && world.point == at) return true;
   b.syncedScale = world.scale;
   const Vec3 scale = world.scale;
   s.axis = std::clamp(s.axis, 0, 2);
@@ -288,6 +340,8 @@ bool PhysicsWorld::Sync(PhysicsBody& b) {
         // The margin sits inside the box; keep it inside thin ones too.
         box->setMargin(std::min(btScalar(0.04), btScalar(0.25) * std::max(1e-4f, std::min({dims.x, dims.y, dims.z}))));
         b.halfExtents = FromBt(box->getHalfExtentsWithMargin());
+        b.margin = box->getMargin();
+        b.core = FromBt(box->getHalfExtentsWithoutMargin());
         b.shape = std::move(box);
         break;
       }
@@ -302,6 +356,8 @@ bool PhysicsWorld::Sync(PhysicsBody& b) {
         btVector3 half(capsule->getRadius(), capsule->getRadius(), capsule->getRadius());
         half[capsule->getUpAxis()] = capsule->getRadius() + capsule->getHalfHeight();
         b.halfExtents = FromBt(half);
+        b.margin = capsule->getMargin();
+        b.core = b.halfExtents - Vec3(b.margin);
         b.shape = std::move(capsule);
         break;
       }
@@ -327,6 +383,7 @@ bool PhysicsWorld::Sync(PhysicsBody& b) {
       }
     }
     b.object.setCollisionShape(b.shape.get());
+    if (b.shape) b.contactThreshold = b.shape->getContactBreakingThreshold(gContactBreakingThreshold);
   }
   if (!b.shape) {
     Remove(b, true);
@@ -338,19 +395,24 @@ bool PhysicsWorld::Sync(PhysicsBody& b) {
   const Quat rot = b.isController ? Identity() : world.rotation;
   const btTransform pose(btQuaternion(rot.x, rot.y, rot.z, rot.w), ToBt(pos));
 
-  Rigidbody* rigidbody = b.isController ? nullptr : c.AttachedRigidbody();
-  // Only bodies with a rigid body keep their last pose, and a body's pose
-  // changes only here: until now it is the pose of the last step's end.
-  if (rigidbody && !b.rigidbody) b.previous = b.object.getWorldTransform();
-  b.rigidbody = rigidbody;
-  b.moves = b.isController || b.rigidbody;
-  const void* owner = b.rigidbody ? static_cast<const void*>(b.rigidbody) : &c.GameObject();
-  const CharacterController* controller = c.OwningController();
-  const void* unit = controller ? &controller->GameObject() : nullptr;
   const bool trigger = c.isTrigger && !b.isController;
-  if (trigger != b.isTrigger || owner != b.owner || unit != b.unit) Unlink(b);  // the pair filter must see the change
-  b.owner = owner;
-  b.unit = unit;
+  if (!sameFamily || !b.inWorld) {
+    Rigidbody* rigidbody = b.isController ? nullptr : c.AttachedRigidbody();
+    // Only bodies with a rigid body keep their last pose, and a body's pose
+    // changes only here: until now it is the pose of the last step's end.
+    if (rigidbody && !b.rigidbody) b.previous = b.object.getWorldTransform();
+    b.rigidbody = rigidbody;
+    b.moves = b.isController || b.rigidbody;
+    const void* owner = b.rigidbody ? static_cast<const void*>(b.rigidbody) : &c.GameObject();
+    const CharacterController* controller = c.OwningController();
+    const void* unit = controller ? &controller->GameObject() : nullptr;
+    if (owner != b.owner || unit != b.unit) Unlink(b);  // the pair filter must see the change
+    b.owner = owner;
+    b.unit = unit;
+    b.familyHierarchyEpoch = SceneObject::HierarchyEpoch();
+    b.familyComponentEpoch = SceneObject::ComponentEpoch();
+  }
+  if (trigger != b.isTrigger) Unlink(b);
   b.isTrigger = trigger;
 
   if (!b.inWorld) {
@@ -389,7 +451,7 @@ void PhysicsWorld::FixedStep(Engine&, float dt) {
   FindOverlaps();
   SendChanges();
   for (auto& b : impl_->bodies) {
-    if (b->rigidbody) b->previous = b->object.getWorldTransform();
+    if (Flies(*b)) b->previous = b->object.getWorldTransform();
     b->hasPrevious = b->inWorld;
   }
 }
@@ -404,7 +466,7 @@ void PhysicsWorld::FindOverlaps() {
   flying.clear();
   for (auto& owned : impl_->bodies) {
     PhysicsBody& t = *owned;
-    if (t.inWorld && t.rigidbody && t.hasPrevious) flying.push_back(&t);
+    if (t.inWorld && Flies(t) && t.hasPrevious) flying.push_back(&t);
     if (!t.inWorld || !t.isTrigger) continue;
     const uint64_t visit = ++impl_->visits;
     impl_->grid.ForEachNear(t.lo, t.hi, t.moves ? kGridAll : kGridMovers, [&](PhysicsBody& o) {
@@ -413,9 +475,10 @@ void PhysicsWorld::FindOverlaps() {
       if (!(t.lo.x <= o.hi.x && t.hi.x >= o.lo.x && t.lo.y <= o.hi.y && t.hi.y >= o.lo.y && t.lo.z <= o.hi.z &&
             t.hi.z >= o.lo.z))
         return;
-      ContactFound contact;
-      impl_->world.contactPairTest(&t.object, &o.object, contact);
-      if (contact.touching) found.push_back(MakePair(&t, &o));
+      const EContact answer = impl_->coreContacts ? CoreAnswer(t, o) : EContact::Unsure;
+      if (answer != EContact::Unsure) ++impl_->coreAnswers;
+      if (answer == EContact::Touching || (answer == EContact::Unsure && BulletTouches(impl_->world, t, o)))
+        found.push_back(MakePair(&t, &o));
     });
   }
   // The sweeps go through the broadphase: bring it up to date first.

@@ -77,6 +77,11 @@ class PhysicsWorld final : public EngineSystem {
   // comparing the two). How many moves took the flat way so far.
   void SetFlatGroundPath(bool on);
   uint64_t FlatGroundMoves() const;
+  // Trigger pairs of a box and a controller's capsule are decided without
+  // Bullet where its answer is certain; off, Bullet decides every pair (for
+  // comparing the two). How many pairs it decided so far.
+  void SetCoreContactTests(bool on);
+  uint64_t CoreContactAnswers() const;
 
   struct Impl;
 

@@ -1,6 +1,7 @@
 #include "engine/physics/PlaneGrid.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/physics/PhysicsBody.h"
@@ -35,7 +36,7 @@ void PlaneGrid::Put(PhysicsBody& body, const Vec3& lo, const Vec3& hi, EGridRole
     large_[r].push_back(&body);
   } else {
     for (int32_t x = place.x0; x <= place.x1; ++x)
-      for (int32_t z = place.z0; z <= place.z1; ++z) cells_[Key(x, z)][r].push_back(&body);
+      for (int32_t z = place.z0; z <= place.z1; ++z) At(Key(x, z))[r].push_back(&body);
   }
   now = place;
 }
@@ -49,11 +50,32 @@ void PlaneGrid::Take(PhysicsBody& body) {
   } else {
     for (int32_t x = place.x0; x <= place.x1; ++x)
       for (int32_t z = place.z0; z <= place.z1; ++z) {
-        // Emptied cells stay, so units walking about allocate nothing.
-        if (auto it = cells_.find(Key(x, z)); it != cells_.end()) Erase(it->second[r], &body);
+        if (const uint32_t cell = Find(Key(x, z)); cell != kFree) Erase(cells_[cell].lists[r], &body);
       }
   }
   place = GridPlace{};
+}
+
+PlaneGrid::Lists& PlaneGrid::At(uint64_t key) {
+  if ((cells_.size() + 1) * 2 > slots_.size()) Grow();
+  const size_t mask = slots_.size() - 1;
+  size_t i = Home(key);
+  for (; slots_[i].cell != kFree; i = (i + 1) & mask)
+    if (slots_[i].key == key) return cells_[slots_[i].cell].lists;
+  slots_[i] = {key, static_cast<uint32_t>(cells_.size())};
+  cells_.push_back({key, {}});
+  return cells_.back().lists;
+}
+
+void PlaneGrid::Grow() {
+  slots_.assign(std::max<size_t>(64, 2 * slots_.size()), Slot{0, kFree});
+  shift_ = 64 - std::countr_zero(slots_.size());
+  const size_t mask = slots_.size() - 1;
+  for (size_t c = 0; c < cells_.size(); ++c) {
+    size_t i = Home(cells_[c].key);
+    while (slots_[i].cell != kFree) i = (i + 1) & mask;
+    slots_[i] = {cells_[c].key, static_cast<uint32_t>(c)};
+  }
 }
 
 }  // namespace engine

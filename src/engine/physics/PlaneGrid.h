@@ -3,7 +3,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -54,7 +53,7 @@ class PlaneGrid {
     if (Cover(lo, hi, range)) {
       for (int32_t x = range.x0; x <= range.x1; ++x)
         for (int32_t z = range.z0; z <= range.z1; ++z)
-          if (auto it = cells_.find(Key(x, z)); it != cells_.end()) visit(it->second);
+          if (const uint32_t cell = Find(Key(x, z)); cell != kFree) visit(cells_[cell].lists);
     }
     visit(large_);
   }
@@ -82,7 +81,30 @@ class PlaneGrid {
   }
 
   using Lists = std::array<std::vector<PhysicsBody*>, 3>;  // by role
-  std::unordered_map<uint64_t, Lists> cells_;
+  struct Cell {
+    uint64_t key;
+    Lists lists;
+  };
+  // The cells by key in an open table: a probe compares keys side by side
+  // and touches the cell itself only when found.
+  struct Slot {
+    uint64_t key;
+    uint32_t cell;  // in cells_, or kFree
+  };
+  static constexpr uint32_t kFree = ~0u;
+  size_t Home(uint64_t key) const { return (key * 0x9E3779B97F4A7C15ull) >> shift_; }
+  uint32_t Find(uint64_t key) const {  // kFree when missing
+    if (slots_.empty()) return kFree;
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = Home(key);; i = (i + 1) & mask)
+      if (slots_[i].cell == kFree || slots_[i].key == key) return slots_[i].cell;
+  }
+  Lists& At(uint64_t key);  // made when missing
+  void Grow();
+
+  std::vector<Cell> cells_;  // emptied cells stay, so units walking about allocate nothing
+  std::vector<Slot> slots_;  // a power of two of them, at most half in use
+  int shift_ = 58;
   Lists large_;
 };
 

@@ -9,10 +9,11 @@
 namespace hammerhold {
 namespace {
 
-// A power of two, so that a cell's bounds and a position's cell are exact.
-constexpr float kCell = 4;
+// A power of two, so that a cell's bounds and a position's cell are exact;
+// about a combatant's width, so a search in a crowd measures few units.
+constexpr float kCell = 1;
 constexpr float kFar = 1e6f;            // beyond this the grid does not reach
-constexpr int64_t kMaxCells = 1 << 18;  // a bound on the grid's memory
+constexpr int64_t kMaxCells = 1 << 20;  // a bound on the grid's memory (a square kilometre)
 constexpr int64_t kSlack = 16;          // cells added around a unit that grows the grid
 
 constexpr int64_t kMemoCells = 36;      // a memo that would check more cells holds only while nothing changes

@@ -66,8 +66,8 @@ void EnemyWarrior::FixedUpdate() {
     // A clip that ended at the start of this frame and restarts here would
     // otherwise never be seen stopped, and with long frames (its time never
     // seen at 0.8 or more) the archer would not shoot again.
-    if (!anim->IsPlaying(arrowAnim)) isFireArrow = false;
-    anim->CrossFade(arrowAnim);
+    if (!anim->IsPlaying(arrowAnim, arrowSlot)) isFireArrow = false;
+    anim->CrossFade(arrowAnim, arrowSlot);
     isBeginArrowAnim = false;
   }
   ReleaseArrowOnCue();
@@ -75,14 +75,14 @@ void EnemyWarrior::FixedUpdate() {
   const std::optional<TargetPlayer> target = RegistryOf(canvasUI.Get())->FindTargetPlayer(GameObject(), searchMemo);
   if (!target) {
     characterController->Move(GetTransform().Forward() * (kWalkSpeed * dt));
-    anim->Play(combatWalkAnim);
+    anim->Play(combatWalkAnim, walkSlot);
     return;
   }
   if (IsAttack()) return;  // no turning or moving mid-swing
   const engine::Vec3 at = target->player->GetTransform().Position();
   FaceTowards(GetTransform(), at.x, at.z);
   if (target->distance < kMeleeDistance) {
-    anim->Play(attackAnim1);
+    anim->Play(attackAnim1, attack1Slot);
     return;
   }
   if (enemyWarriorType == EEnemyWarriorType::Archer && target->distance < kBowDistance) {
@@ -90,16 +90,16 @@ void EnemyWarrior::FixedUpdate() {
     return;
   }
   characterController->Move(GetTransform().Forward() * (kRunSpeed * dt));
-  anim->Play(runAnim);
+  anim->Play(runAnim, runSlot);
 }
 
 // One arrow per bow clip, in the window [0.4, 0.8) of its normalised time.
 void EnemyWarrior::ReleaseArrowOnCue() {
-  if (!anim->IsPlaying(arrowAnim)) {
+  if (!anim->IsPlaying(arrowAnim, arrowSlot)) {
     isFireArrow = false;
     return;
   }
-  const double t = anim->State(arrowAnim)->NormalizedTime();
+  const double t = anim->State(arrowAnim, arrowSlot)->NormalizedTime();
   if (!isFireArrow && t >= kReleaseFrom && t < kReleaseUntil) {
     FireArrow();
     isFireArrow = true;
@@ -108,7 +108,7 @@ void EnemyWarrior::ReleaseArrowOnCue() {
   }
 }
 
-bool EnemyWarrior::IsAttack() const { return IsPlayingClip(*anim, attackAnim1) || IsPlayingClip(*anim, attackAnim2); }
+bool EnemyWarrior::IsAttack() const { return IsPlayingClip(*anim, attackAnim1, attack1Slot) || IsPlayingClip(*anim, attackAnim2, attack2Slot); }
 
 void EnemyWarrior::Fire() {
   if (!IsAttack()) isBeginArrowAnim = true;

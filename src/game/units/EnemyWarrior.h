@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/anim/ClipSlot.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "game/registry/SearchMemo.h"
@@ -51,6 +52,8 @@ class EnemyWarrior : public engine::Component {
   bool isBeginArrowAnim = false;  // a bow shot is asked for and not started yet
   float damage = 0;
   SearchMemo searchMemo;
+  // Where the clips asked for every step were found.
+  mutable engine::ClipSlot arrowSlot, attack1Slot, attack2Slot, walkSlot, runSlot;
 
  public:
   void Start() override;

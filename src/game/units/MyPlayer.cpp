@@ -18,11 +18,11 @@ void MyPlayer::Start() {
 
 void MyPlayer::FixedUpdate() { AllyStep(*this); }
 
-bool MyPlayer::IsAttack() const { return IsPlayingClip(*anim, attackAnimA) || IsPlayingClip(*anim, attackAnimB); }
+bool MyPlayer::IsAttack() const { return IsPlayingClip(*anim, attackAnimA, attackASlot) || IsPlayingClip(*anim, attackAnimB, attackBSlot); }
 
 void MyPlayer::PlayDeath() { anim->Play(deathAnimA); }
-void MyPlayer::PlayAttack() { anim->Play(attackAnimA); }
-void MyPlayer::PlayRun() { anim->Play(runAnim); }
-void MyPlayer::PlayCombatIdle() { anim->Play(combatIdle); }
+void MyPlayer::PlayAttack() { anim->Play(attackAnimA, attackASlot); }
+void MyPlayer::PlayRun() { anim->Play(runAnim, runSlot); }
+void MyPlayer::PlayCombatIdle() { anim->Play(combatIdle, combatIdleSlot); }
 
 }  // namespace hammerhold

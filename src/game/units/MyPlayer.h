@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/anim/ClipSlot.h"
 #include "game/units/BasePlayer.h"
 
 namespace hammerhold {
@@ -20,6 +21,9 @@ class MyPlayer : public BasePlayer {
   void PlayAttack();
   void PlayRun();
   void PlayCombatIdle();
+
+  // Where the clips asked for every step were found.
+  mutable engine::ClipSlot attackASlot, attackBSlot, runSlot, combatIdleSlot;
 };
 
 }  // namespace hammerhold

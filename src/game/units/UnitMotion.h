@@ -2,6 +2,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/anim/ClipSlot.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
@@ -25,7 +26,7 @@ void FallIfAirborne(engine::CharacterController& controller);
 
 // Whether the clip plays; an empty clip field means the kind has no such
 // clip, which needs no looking up.
-bool IsPlayingClip(engine::Animation& anim, const std::string& clip);
+bool IsPlayingClip(engine::Animation& anim, const std::string& clip, engine::ClipSlot& slot);
 
 // Turns about world up to face the point (x, z), ignoring height.
 void FaceTowards(engine::Transform& transform, float x, float z);

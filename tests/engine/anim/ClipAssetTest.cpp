@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <random>
 #include <string>
 
 #include "AnimTestKit.h"
@@ -49,6 +53,55 @@ TEST(ClipAsset, LocalTimeFollowsTheWrapMode) {
   EXPECT_FLOAT_EQ(clip.LocalTime(0.75f, true), 0.25f);
   clip.wrapMode = EWrapMode::Loop;
   EXPECT_FLOAT_EQ(clip.LocalTime(1.2f), 0.2f);
+}
+
+// A looping clip's time is the remainder of a division, exactly as std::fmod
+// leaves it, for clip lengths and times of every size a game meets and past them.
+TEST(ClipAsset, LoopedTimeIsExactlyTheRemainder) {
+  std::mt19937 rng(17);
+  std::uniform_real_distribution<float> unit(0, 1);
+  const float lengths[] = {0.6f, 1, 0.8f, 1.0f / 3, 7.25f, 1e-3f, 3e4f};
+  for (float length : lengths) {
+    AnimationClip clip = ArmClip("c", length, EWrapMode::Loop);
+    for (int i = 0; i < 4000; ++i) {
+      // Times from a fraction of a pass to far beyond 2^24 passes.
+      const float time = length * std::ldexp(unit(rng), i % 40 - 4);
+      const float r = std::fmod(time, length);
+      const float expected = r < 0 ? r + length : r;
+      const float got = clip.LocalTime(time);
+      ASSERT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << time << " in " << length;
+    }
+    for (float time : {0.0f, -0.0f, length, 2 * length, std::nextafter(length, 0.0f), -length / 3,
+                       std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+      const float r = std::fmod(time, length);
+      const float expected = r < 0 ? r + length : r;
+      const float got = clip.LocalTime(time);
+      EXPECT_EQ(std::isnan(got), std::isnan(expected));
+      if (!std::isnan(expected)) {
+        EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << time << " in " << length;
+      }
+    }
+  }
+}
+
+// Tracks with many keys are sampled as tracks with few: between the right two keys.
+TEST(ClipAsset, ManyKeysAreSampledBetweenTheTwoAroundTheTime) {
+  AnimationClip clip;
+  clip.length = 20;
+  ClipTrack& track = clip.tracks.emplace_back();
+  for (int k = 0; k <= 20; ++k) {
+    track.position.push_back({static_cast<float>(k), Vec3(static_cast<float>(k * k), 0, 0)});
+    track.rotation.push_back({static_cast<float>(k), Euler(Vec3(0, (k % 2) * 60.0f, 0))});
+  }
+  clip.Prepare();
+  for (float t : {0.25f, 3.0f, 3.5f, 9.75f, 19.5f}) {
+    SCOPED_TRACE(t);
+    const TrackSample s = clip.Sample(track, t);
+    const float k = std::floor(t), f = t - k;
+    EXPECT_NEAR(s.position->x, k * k + f * (2 * k + 1), 1e-4);
+    const float yaw = static_cast<int>(k) % 2 ? 60 * (1 - f) : 60 * f;
+    EXPECT_NEAR(glm::degrees(glm::angle(*s.rotation)), yaw, 1e-2);
+  }
 }
 
 TEST(ClipAsset, BrokenClipsAreRefusedWithThePlace) {

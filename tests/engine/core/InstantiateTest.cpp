@@ -67,3 +67,30 @@ TEST(Instantiate, InactiveTemplateGivesInactiveClone) {
   copy.SetActive(true);
   EXPECT_TRUE(copy.ActiveInHierarchy());
 }
+
+TEST(Instantiate, PartOfACloneOutlivesTheRest) {
+  // A clone's objects share memory: what is taken out of it and kept must
+  // stay whole while the rest goes and other clones come and go.
+  RegisterTestType<Linker>("Linker");
+  Engine e;
+  SceneObject& tpl = e.CreateObject("unit");
+  for (int i = 0; i < 8; ++i) e.CreateObject("part" + std::to_string(i), &tpl).AddComponent<Linker>().number = i;
+  SceneObject& copy = e.Instantiate(tpl);
+  SceneObject& kept = *copy.GetChild(3);
+  kept.SetParent(nullptr);
+  e.Destroy(&copy);
+  e.Frame(0.02);
+  for (int round = 0; round < 20; ++round) {
+    SceneObject& other = e.Instantiate(tpl);
+    for (size_t i = 0; i < other.ChildCount(); ++i) other.GetChild(i)->GetComponent<Linker>()->number = -1;
+    e.Destroy(&other);
+    e.Frame(0.02);
+  }
+  EXPECT_EQ(kept.Name(), "part3");
+  ASSERT_NE(kept.GetComponent<Linker>(), nullptr);
+  EXPECT_EQ(kept.GetComponent<Linker>()->number, 3);
+  Ref<SceneObject> gone = &kept;
+  e.Destroy(&kept);
+  e.Frame(0.02);
+  EXPECT_FALSE(gone);
+}
