@@ -148,6 +148,19 @@ class Parser {
     std::unordered_map<int32_t, int32_t> sparse_;
   };
 
+  // Written field by field in its place: a frame copied in from the stack
+  // would be read back in wide loads just after its narrow stores, which stalls.
+  void Push(int32_t id, size_t offset, int32_t classIndex, int32_t count, size_t base, uint32_t element) {
+    Frame& f = stack_.emplace_back();
+    f.id = id;
+    f.offset = offset;
+    f.classIndex = classIndex;
+    f.next = 0;
+    f.count = count;
+    f.base = base;
+    f.element = element;
+  }
+
   void Complete() {
     Frame& f = stack_.back();
     if (f.classIndex >= 0) {
@@ -362,7 +375,7 @@ class Parser {
     } else {
       // The scratch is never shrunk, so that its slots are not cleared for every
       // object: each member is written as it is read, nulls too.
-      stack_.push_back({id, at, classIndex, 0, count, membersTop_, 0});
+      Push(id, at, classIndex, count, membersTop_, 0);
       membersTop_ += static_cast<size_t>(count);
       if (members_.size() < membersTop_) members_.resize(membersTop_);
       // A record of plain members, as most are, is done at once.
@@ -401,7 +414,7 @@ class Parser {
     if (length == 0) {
       builder_.Array(id, at, 0, element, {});
     } else {
-      stack_.push_back({id, at, -1, 0, length, elements_.size(), static_cast<uint32_t>(elementTypes_.size())});
+      Push(id, at, -1, length, elements_.size(), static_cast<uint32_t>(elementTypes_.size()));
       elementTypes_.push_back(std::move(element));
     }
     return Value::Reference(id);
@@ -459,26 +472,27 @@ class Parser {
   // primitives given with their type and references. False at any other record.
   bool ReadPlainMembers(Frame& f) {
     const ClassInfo& info = info_.classes[static_cast<size_t>(f.classIndex)];
-    const std::vector<uint8_t>& runs = runs_[static_cast<size_t>(f.classIndex)];
+    const uint8_t* runs = runs_[static_cast<size_t>(f.classIndex)].data();
     Value* out = members_.data() + f.base;
-    while (f.next < f.count) {
-      const auto next = static_cast<size_t>(f.next);
-      if (info.hasTypes && info.memberTypes[next].binaryType == EBinaryType::Primitive) {
-        const uint8_t run = runs[next];
-        if (run > 0) {
-          Need(4 * size_t{run});
-          const uint8_t* p = bytes_.data() + pos_;
-          const MemberType* types = info.memberTypes.data();
-          for (size_t i = next; i < next + run; ++i, p += 4) out[i] = {Load32(p), 0, Value::EKind::Primitive, types[i].primitive};
-          f.next += run;
-          pos_ += 4 * size_t{run};
-        } else {
-          out[next] = Primitive(info.memberTypes[next].primitive);
-          ++f.next;
-        }
+    // Kept in a register, and in the frame when the members stop.
+    size_t next = static_cast<size_t>(f.next);
+    const auto count = static_cast<size_t>(f.count);
+    while (next < count) {
+      if (const uint8_t run = runs[next]; run > 0) {
+        if (Remaining() < 4 * size_t{run}) break;
+        const MemberType* types = info.memberTypes.data();
+        const uint8_t* p = bytes_.data() + pos_;
+        for (size_t i = next; i < next + run; ++i, p += 4) out[i] = {Load32(p), 0, Value::EKind::Primitive, types[i].primitive};
+        next += run;
+        pos_ += 4 * size_t{run};
         continue;
       }
-      if (Remaining() == 0) return false;
+      if (info.hasTypes && info.memberTypes[next].binaryType == EBinaryType::Primitive) {
+        out[next] = Primitive(info.memberTypes[next].primitive);
+        ++next;
+        continue;
+      }
+      if (Remaining() == 0) break;
       const auto type = static_cast<ERecordType>(bytes_[pos_]);
       if (type == ERecordType::ObjectNull) {
         out[next] = Value{};
@@ -494,11 +508,13 @@ class Parser {
         out[next] = Value::Reference(id);
         pos_ += 5;
       } else {
-        return false;
+        break;
       }
-      ++f.next;
+      ++next;
     }
-    return true;
+    f.next = static_cast<int32_t>(next);
+    if (next < count && runs[next] > 0) Need(4 * size_t{runs[next]});  // fails, as the run does not fit
+    return next >= count;
   }
 
   void ReadElements(size_t frameIndex) {
