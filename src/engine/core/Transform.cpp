@@ -1,5 +1,7 @@
 #include "engine/core/Transform.h"
 
+#include <cstring>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/SceneObject.h"
@@ -10,7 +12,16 @@ namespace {
 // Most parts of a model are not turned against their parent. Turning by the
 // identity, or composing with it, gives back exactly what goes in, so both
 // are skipped.
-bool Unturned(const Quat& q) { return q.w == 1 && q.x == 0 && q.y == 0 && q.z == 0; }
+// Compared bit for bit, which is cheaper than four float comparisons; an
+// identity with a negative zero takes the general way, to the same result.
+bool Unturned(const Quat& q) {
+  static const Quat identity(1, 0, 0, 0);
+  static_assert(sizeof(Quat) == 16);
+  uint64_t bits[2], ones[2];
+  std::memcpy(bits, &q, sizeof bits);
+  std::memcpy(ones, &identity, sizeof ones);
+  return bits[0] == ones[0] && bits[1] == ones[1];
+}
 
 Vec3 Turn(const Quat& q, const Vec3& v) { return Unturned(q) ? v : q * v; }
 

@@ -110,12 +110,12 @@ struct Support {
 
 class Mover {
  public:
-  Mover(btCollisionWorld& world, const PhysicsBody& body, const CharacterController& cc)
+  Mover(btCollisionWorld& world, const PhysicsBody& body, const CharacterController& cc, float cosLimit)
       : world_(world),
         body_(body),
         shape_(static_cast<const btConvexShape*>(body.shape.get())),
         skin_(Skin(cc)),
-        cosLimit_(std::cos(glm::radians(std::clamp(cc.slopeLimit, 0.0f, 90.0f)))),
+        cosLimit_(cosLimit),
         stepOffset_(std::max(cc.stepOffset, 0.0f)),
         halfCylinder_(body.dims.y * 0.5f - body.dims.x) {}
 
@@ -287,7 +287,8 @@ ECollisionFlags PhysicsWorld::MoveController(CharacterController& cc, Vec3 motio
   // Nothing was put where it stands since its last move ended clear.
   const bool calm = b.calmSince == impl_->disturbances && before == b.movedTo;
   std::optional<FlatMove> flat;
-  if (calm && impl_->flatGroundPath) flat = MoveOnFlatGround(impl_->grid, b, cc, before, motion);
+  const float cosLimit = CosSlopeLimit(b, cc);
+  if (calm && impl_->flatGroundPath) flat = MoveOnFlatGround(impl_->grid, b, cc, before, motion, cosLimit);
   Vec3 end = before;
   ECollisionFlags flags = ECollisionFlags::None;
   if (flat) {
@@ -308,7 +309,7 @@ ECollisionFlags PhysicsWorld::MoveController(CharacterController& cc, Vec3 motio
       impl_->world.updateSingleAabb(&b.object);
     }
     const Vec3 start = FromBt(b.object.getWorldTransform().getOrigin());
-    Mover mover(impl_->world, b, cc);
+    Mover mover(impl_->world, b, cc, cosLimit);
     end = start;
     flags = mover.Run(end, motion, false);
     std::optional<Support> ground = mover.Ground();

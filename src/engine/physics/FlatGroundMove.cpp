@@ -42,13 +42,12 @@ bool TopUnder(const PhysicsBody& ground, const Vec3& c, float r, float& top) {
 }  // namespace
 
 std::optional<FlatMove> MoveOnFlatGround(const PlaneGrid& grid, const PhysicsBody& self, const CharacterController& cc,
-                                         const Vec3& start, const Vec3& motion) {
+                                         const Vec3& start, const Vec3& motion, float cosLimit) {
   const PhysicsBody* ground = self.flatGround;
   if (!ground || motion.y != 0 || !std::isfinite(motion.x) || !std::isfinite(motion.z)) return std::nullopt;
   const float r = self.dims.x, halfHeight = 0.5f * self.dims.y, halfCylinder = halfHeight - r;
   const float skin = Skin(cc), stepOffset = std::max(cc.stepOffset, 0.0f);
   // With a limit of 90 degrees a wall is walkable ground; the general rules hold.
-  const float cosLimit = std::cos(glm::radians(std::clamp(cc.slopeLimit, 0.0f, 90.0f)));
   if (cosLimit <= kTiny) return std::nullopt;
   float top = 0;
   if (!TopUnder(*ground, start, r, top)) return std::nullopt;

@@ -18,8 +18,9 @@ struct FlatMove {
 // the move could go otherwise: a motion with height, ground not wholly
 // under it, anything else near, capsules meeting off their straight parts,
 // or a struck side that a step might get over. The caller makes sure that
-// nothing was put where the controller stands since its last move.
+// nothing was put where the controller stands since its last move, and
+// gives the cosine of its slope limit.
 std::optional<FlatMove> MoveOnFlatGround(const PlaneGrid& grid, const PhysicsBody& self, const CharacterController& cc,
-                                         const Vec3& start, const Vec3& motion);
+                                         const Vec3& start, const Vec3& motion, float cosLimit);
 
 }  // namespace engine

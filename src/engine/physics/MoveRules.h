@@ -2,6 +2,7 @@
 // What the general and the flat-ground moves of a controller share, so that
 // both answer alike. Seen only by the physics module's sources.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Math.h"
 #include "engine/physics/PhysicsBody.h"
@@ -12,6 +13,15 @@ constexpr int kSlideIterations = 4;
 constexpr float kTiny = 1e-5f;
 
 inline float Skin(const CharacterController& cc) { return std::max(cc.skinWidth, 1e-3f); }
+
+// The cosine of the steepest walkable slope, kept with the body while the limit stands.
+inline float CosSlopeLimit(PhysicsBody& body, const CharacterController& cc) {
+  if (!(cc.slopeLimit == body.slopeLimitSeen)) {
+    body.slopeLimitSeen = cc.slopeLimit;
+    body.cosSlopeLimit = std::cos(glm::radians(std::clamp(cc.slopeLimit, 0.0f, 90.0f)));
+  }
+  return body.cosSlopeLimit;
+}
 
 inline Vec3 ProjectOut(const Vec3& v, const Vec3& n) {
   const float d = glm::dot(v, n);

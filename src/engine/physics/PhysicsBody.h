@@ -62,6 +62,7 @@ struct alignas(64) PhysicsBody {
   Vec3 movedTo{NAN, NAN, NAN};
   uint64_t calmSince = 0;
   const PhysicsBody* flatGround = nullptr;
+  float slopeLimitSeen = NAN, cosSlopeLimit = 0;  // see CosSlopeLimit
   std::unique_ptr<btCollisionShape> shape;
   btCollisionObject object;
 

@@ -16,14 +16,34 @@ void Erase(std::vector<PhysicsBody*>& list, const PhysicsBody* body) {
   list.pop_back();
 }
 
+// Whether the box lies in the cells it was put in: the same answer as
+// covering it again, for a box of the same cells. False where unsure.
+bool InSameCells(const GridPlace& p, const Vec3& lo, const Vec3& hi) {
+  constexpr float kCell = PlaneGrid::kCell;
+  return lo.x >= p.edgeX0 && lo.x < p.edgeX0 + kCell && hi.x >= p.edgeX1 && hi.x < p.edgeX1 + kCell &&
+         lo.z >= p.edgeZ0 && lo.z < p.edgeZ0 + kCell && hi.z >= p.edgeZ1 && hi.z < p.edgeZ1 + kCell;
+}
+
+float Edge(int32_t cell) {
+  constexpr int32_t kExact = 1 << 22;  // its edges in floats are exact
+  return cell > -kExact && cell < kExact ? static_cast<float>(cell) * PlaneGrid::kCell : NAN;
+}
+
 }  // namespace
 
 void PlaneGrid::Put(PhysicsBody& body, const Vec3& lo, const Vec3& hi, EGridRole role) {
+  GridPlace& now = body.place;
+  if (now.in && now.role == role && !now.large && InSameCells(now, lo, hi)) return;
   GridPlace place;
   place.in = true;
   place.role = role;
   place.large = !Cover(lo, hi, place);
-  GridPlace& now = body.place;
+  if (!place.large) {
+    place.edgeX0 = Edge(place.x0);
+    place.edgeZ0 = Edge(place.z0);
+    place.edgeX1 = Edge(place.x1);
+    place.edgeZ1 = Edge(place.z1);
+  }
   if (now.in && now.role == role) {
     if (!now.large && !place.large && now.x0 == place.x0 && now.z0 == place.z0 && now.x1 == place.x1 &&
         now.z1 == place.z1)

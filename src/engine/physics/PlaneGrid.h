@@ -20,6 +20,9 @@ constexpr unsigned kGridMovers = 1, kGridSolids = 2, kGridTriggers = 4, kGridAll
 // Where a body sits in a PlaneGrid.
 struct GridPlace {
   int32_t x0 = 0, z0 = 0, x1 = -1, z1 = -1;  // the cells its box covers
+  // The low edges of its first and last cells, where they are exact floats,
+  // so that a box still in the same cells is told by comparisons alone.
+  float edgeX0 = NAN, edgeZ0 = NAN, edgeX1 = NAN, edgeZ1 = NAN;
   bool in = false;
   bool large = false;  // kept in the list of bodies too large for cells
   EGridRole role = EGridRole::Solid;
