@@ -50,6 +50,7 @@ class Component : public Object {
   friend struct TypeInfo;
   SceneObject* owner_ = nullptr;
   const TypeInfo* type_ = nullptr;
+  uint32_t typeKey_ = 0;  // the registered type's index + 1; 0 for none
   bool enabled_ = true;
   bool started_ = false;
   uint64_t serial_ = 0;  // order of registration with the engine

@@ -47,6 +47,7 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view method) const {
 std::unique_ptr<Component> TypeInfo::Create() const {
   auto c = create();
   c->type_ = this;
+  c->typeKey_ = static_cast<uint32_t>(index + 1);
   return c;
 }
 

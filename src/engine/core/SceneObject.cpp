@@ -74,6 +74,7 @@ Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.owner_ = this;
   if (!c.type_) c.type_ = TypeRegistry::Instance().Find(typeid(c));
+  if (c.type_) c.typeKey_ = static_cast<uint32_t>(c.type_->index + 1);
   components_.push_back(std::move(component));
   ++componentEpoch_;
   if (engine_) engine_->RegisterComponent(c);

@@ -1,8 +1,10 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -61,7 +63,7 @@ class SceneObject final : public Object {
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = As<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
@@ -87,8 +89,27 @@ class SceneObject final : public Object {
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !ActiveInHierarchy()) return;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = As<T>(c.get())) out.push_back(t);
     for (auto* child : children_) child->CollectInChildren<T>(out, includeInactive);
+  }
+
+  // The component as a T, or none. Whether a registered type is a T is
+  // asked once: a cast that fails walks the whole class tree every time, and
+  // searches up and down a unit's objects ask it of every component.
+  template <class T>
+  static T* As(Component* c) {
+    static constexpr uint32_t kTypes = 512;
+    const uint32_t key = c->typeKey_;
+    if (key == 0 || key >= kTypes) return dynamic_cast<T*>(c);
+    static std::atomic<signed char> isT[kTypes];  // 0 not yet asked, 1 yes, -1 no
+    signed char verdict = isT[key].load(std::memory_order_relaxed);
+    if (verdict == 0) {
+      verdict = dynamic_cast<T*>(c) ? 1 : -1;
+      isT[key].store(verdict, std::memory_order_relaxed);
+    }
+    if (verdict < 0) return nullptr;
+    if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(c);
+    else return dynamic_cast<T*>(c);
   }
 
   friend class Engine;

@@ -163,10 +163,10 @@ class Decoder final : public nrbf::Builder {
 
   // Links the records from the root down, taking each one once.
   SaveRoot Root(int32_t rootId) {
-    taken_.assign(nodes_.size(), false);
+    taken_.assign(nodes_.size(), 0);
     const Node& root = Get(rootId);
     const ESaveType type = root.kind == Node::EKind::Class ? TypeOf(root) : ESaveType::Unknown;
-    taken_[IndexOf(root)] = true;
+    taken_[IndexOf(root)] = 1;
     if (type == ESaveType::GameData) return ReadGameData(root);
     if (type == ESaveType::AdsData) return ReadAdsData(root);
     throw FormatError("the root object is not a GameData or an AdsData");
@@ -252,7 +252,7 @@ class Decoder final : public nrbf::Builder {
   bool Mark(const Node& o) {
     const size_t i = IndexOf(o);
     if (taken_[i]) return false;
-    taken_[i] = true;
+    taken_[i] = 1;
     return true;
   }
 
@@ -434,7 +434,7 @@ class Decoder final : public nrbf::Builder {
   std::vector<std::array<int8_t, kMaxMembers>> members_;
   // A UnitData class that declares every member in order, the numbers as the
   // primitives they are, so that the reader has already checked their types.
-  std::vector<bool> plainUnit_;
+  std::vector<uint8_t> plainUnit_;
   size_t streamSize_;
   std::vector<Node> nodes_;
   ById<int32_t> index_;     // node of each id
@@ -445,7 +445,7 @@ class Decoder final : public nrbf::Builder {
   std::vector<UnitData> units_;    // units that came before any array referred to them
   std::vector<Value> unitTexts_;  // units_[i]'s cubeMissionName member
   std::vector<MissionCubeUnitData> cubeUnits_;
-  std::vector<bool> taken_;
+  std::vector<uint8_t> taken_;  // bytes, not bits: looked at for every record
   size_t textLeft_;  // bytes of text the copies may still take
 };
 

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/FieldRegistry.h"
+#include "support/TestTypes.h"
 
 using namespace engine;
 
@@ -94,4 +96,49 @@ TEST(FindComponents, FindsInterfacesThroughTheirComponents) {
   const auto found = e.FindComponents<Listener>();
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0], static_cast<Listener*>(&horn));
+}
+
+namespace {
+
+// Registered types: their answers to "is it a T" are kept per type.
+class Unit : public Component {
+ public:
+  static void Describe(TypeBuilder<Unit>&) {}
+};
+class Knight : public Unit {
+ public:
+  static void Describe(TypeBuilder<Knight>&) {}
+};
+class Drum : public Component, public Listener {
+ public:
+  static void Describe(TypeBuilder<Drum>&) {}
+};
+
+}  // namespace
+
+TEST(FindComponents, GetComponentAnswersForRegisteredTypesAsACastWould) {
+  RegisterTestType<Unit>("Unit");
+  RegisterTestType<Knight>("Knight");
+  RegisterTestType<Drum>("Drum");
+  Engine e;
+  SceneObject& a = e.CreateObject("a");
+  Drum& drum = a.AddComponent<Drum>();
+  Knight& knight = a.AddComponent<Knight>();
+  SceneObject& b = e.CreateObject("b", &a);
+  Unit& unit = b.AddComponent<Unit>();
+  Horn& horn = b.AddComponent<Horn>();  // not registered
+  for (int pass = 0; pass < 2; ++pass) {  // the second asks what the first has learnt
+    EXPECT_EQ(a.GetComponent<Unit>(), &knight);
+    EXPECT_EQ(a.GetComponent<Knight>(), &knight);
+    EXPECT_EQ(b.GetComponent<Knight>(), nullptr);
+    EXPECT_EQ(b.GetComponent<Unit>(), &unit);
+    EXPECT_EQ(a.GetComponent<Listener>(), static_cast<Listener*>(&drum));
+    EXPECT_EQ(b.GetComponent<Listener>(), static_cast<Listener*>(&horn));
+    EXPECT_EQ(a.GetComponent<Horn>(), nullptr);
+    EXPECT_EQ(b.GetComponentInChildren<Drum>(), nullptr);
+    EXPECT_EQ(a.GetComponentInChildren<Horn>(), &horn);
+    EXPECT_EQ(a.GetComponentsInChildren<Unit>(), (std::vector<Unit*>{&knight, &unit}));
+    EXPECT_EQ(a.GetComponentsInChildren<Listener>(),
+              (std::vector<Listener*>{static_cast<Listener*>(&drum), static_cast<Listener*>(&horn)}));
+  }
 }
