@@ -148,6 +148,19 @@ class Parser {
     std::unordered_map<int32_t, int32_t> sparse_;
   };
 
+  // Written field by field in its place: a frame copied in from the stack
+  // would be read back in wide loads just after its narrow stores, which stalls.
+  void Push(int32_t id, size_t offset, int32_t classIndex, int32_t count, size_t base, uint32_t element) {
+    Frame& f = stack_.emplace_back();
+    f.id = id;
+    f.offset = offset;
+    f.classIndex = classIndex;
+    f.next = 0;
+    f.count = count;
+    f.base = base;
+    f.element = element;
+  }
+
   void Complete() {
     Frame& f = stack_.back();
     if (f.classIndex >= 0) {
@@ -362,9 +375,11 @@ class Parser {
     } else {
       // The scratch is never shrunk, so that its slots are not cleared for every
       // object: each member is written as it is read, nulls too.
-      stack_.push_back({id, at, classIndex, 0, count, membersTop_, 0});
+      Push(id, at, classIndex, count, membersTop_, 0);
       membersTop_ += static_cast<size_t>(count);
       if (members_.size() < membersTop_) members_.resize(membersTop_);
+      // A record of plain members, as most are, is done at once.
+      if (ReadPlainMembers(stack_.back())) Complete();
     }
     return Value::Reference(id);
   }
@@ -399,7 +414,7 @@ class Parser {
     if (length == 0) {
       builder_.Array(id, at, 0, element, {});
     } else {
-      stack_.push_back({id, at, -1, 0, length, elements_.size(), static_cast<uint32_t>(elementTypes_.size())});
+      Push(id, at, -1, length, elements_.size(), static_cast<uint32_t>(elementTypes_.size()));
       elementTypes_.push_back(std::move(element));
     }
     return Value::Reference(id);
@@ -436,38 +451,96 @@ class Parser {
   // one of them opens a nested object, whose frame is then on top.
   void ReadValues() {
     const size_t frameIndex = stack_.size() - 1;
+    if (stack_[frameIndex].classIndex < 0) {
+      ReadElements(frameIndex);
+    } else {
+      ReadMembers(frameIndex);
+    }
+  }
+
+  void ReadMembers(size_t frameIndex) {
     while (true) {
-      // Pointers are taken afresh: a value record may declare a class.
+      // Taken afresh: a value record may declare a class.
       Frame& f = stack_[frameIndex];
-      if (f.next >= f.count) return;
-      const bool isArray = f.classIndex < 0;
-      const ClassInfo* info = isArray ? nullptr : &info_.classes[static_cast<size_t>(f.classIndex)];
-      const MemberType* declared =
-          isArray ? &elementTypes_[f.element] : (info->hasTypes ? &info->memberTypes[static_cast<size_t>(f.next)] : nullptr);
-      if (declared && declared->binaryType == EBinaryType::Primitive) {
-        if (isArray) {
-          Store(f, f.next++, Primitive(declared->primitive));
-          continue;
-        }
-        // A run of declared primitives, as most of a record is, in one go.
-        Value* out = members_.data() + f.base;
-        const uint8_t run = runs_[static_cast<size_t>(f.classIndex)][static_cast<size_t>(f.next)];
-        if (run > 0) {
-          const MemberType* types = info->memberTypes.data();
-          Need(4 * size_t{run});
-          const uint8_t* p = bytes_.data() + pos_;
-          const int32_t first = f.next;
-          for (int32_t i = first; i < first + run; ++i, p += 4)
-            out[i] = {Load32(p), 0, Value::EKind::Primitive, types[i].primitive};
-          f.next = first + run;
-          pos_ += 4 * size_t{run};
-        } else {
-          out[f.next] = Primitive(info->memberTypes[static_cast<size_t>(f.next)].primitive);
-          ++f.next;
-        }
+      if (ReadPlainMembers(f)) return;
+      if (!ReadRecordValue(frameIndex, f.next++, false)) return;
+    }
+  }
+
+  // Reads the members that are no object of their own: declared primitives
+  // (a run of 4-byte ones in one go, as most of a record is), nulls, 4-byte
+  // primitives given with their type and references. False at any other record.
+  bool ReadPlainMembers(Frame& f) {
+    const ClassInfo& info = info_.classes[static_cast<size_t>(f.classIndex)];
+    const uint8_t* runs = runs_[static_cast<size_t>(f.classIndex)].data();
+    Value* out = members_.data() + f.base;
+    // Kept in a register, and in the frame when the members stop.
+    size_t next = static_cast<size_t>(f.next);
+    const auto count = static_cast<size_t>(f.count);
+    while (next < count) {
+      if (const uint8_t run = runs[next]; run > 0) {
+        if (Remaining() < 4 * size_t{run}) break;
+        const MemberType* types = info.memberTypes.data();
+        const uint8_t* p = bytes_.data() + pos_;
+        for (size_t i = next; i < next + run; ++i, p += 4) out[i] = {Load32(p), 0, Value::EKind::Primitive, types[i].primitive};
+        next += run;
+        pos_ += 4 * size_t{run};
         continue;
       }
-      if (!ReadRecordValue(frameIndex, f.next++, isArray)) return;
+      if (info.hasTypes && info.memberTypes[next].binaryType == EBinaryType::Primitive) {
+        out[next] = Primitive(info.memberTypes[next].primitive);
+        ++next;
+        continue;
+      }
+      if (Remaining() == 0) break;
+      const auto type = static_cast<ERecordType>(bytes_[pos_]);
+      if (type == ERecordType::ObjectNull) {
+        out[next] = Value{};
+        ++pos_;
+      } else if (type == ERecordType::MemberPrimitiveTyped && Remaining() >= 6 &&
+                 (bytes_[pos_ + 1] == static_cast<uint8_t>(EPrimitiveType::Single) ||
+                  bytes_[pos_ + 1] == static_cast<uint8_t>(EPrimitiveType::Int32))) {
+        out[next] = {Load32(bytes_.data() + pos_ + 2), 0, Value::EKind::Primitive, static_cast<EPrimitiveType>(bytes_[pos_ + 1])};
+        pos_ += 6;
+      } else if (type == ERecordType::MemberReference && Remaining() >= 5) {
+        const auto id = static_cast<int32_t>(static_cast<uint32_t>(Load32(bytes_.data() + pos_ + 1)));
+        references_.emplace_back(id, pos_);
+        out[next] = Value::Reference(id);
+        pos_ += 5;
+      } else {
+        break;
+      }
+      ++next;
+    }
+    f.next = static_cast<int32_t>(next);
+    if (next < count && runs[next] > 0) Need(4 * size_t{runs[next]});  // fails, as the run does not fit
+    return next >= count;
+  }
+
+  void ReadElements(size_t frameIndex) {
+    while (true) {
+      Frame& f = stack_[frameIndex];
+      if (f.next >= f.count) return;
+      const MemberType& declared = elementTypes_[f.element];
+      if (declared.binaryType == EBinaryType::Primitive) {
+        Store(f, f.next++, Primitive(declared.primitive));
+        continue;
+      }
+      // A run of references, as an array of records is, in one go.
+      const uint8_t* p = bytes_.data() + pos_;
+      const uint8_t* const end = bytes_.data() + bytes_.size();
+      int32_t i = f.next;
+      for (; i < f.count && end - p >= 5 && *p == static_cast<uint8_t>(ERecordType::MemberReference); ++i, p += 5) {
+        const auto id = static_cast<int32_t>(static_cast<uint32_t>(Load32(p + 1)));
+        references_.emplace_back(id, static_cast<size_t>(p - bytes_.data()));
+        elements_.emplace_back(i, Value::Reference(id));
+      }
+      if (i > f.next) {
+        f.next = i;
+        pos_ = static_cast<size_t>(p - bytes_.data());
+        continue;
+      }
+      if (!ReadRecordValue(frameIndex, f.next++, true)) return;
     }
   }
 

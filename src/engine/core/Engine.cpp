@@ -133,31 +133,46 @@ void Engine::RunPendingStarts() {
     c.started_ = true;
     Guarded(c, "Start", [&] { c.Start(); });
   };
-  // The waiting were all registered before the fresh ones, so taking them
-  // first keeps creation order. A blocker holds only while no object has
-  // moved, not even in a Start of this loop.
-  const uint64_t blockersOf = std::exchange(waitingParentEpoch_, SceneObject::ParentEpoch());
-  bool startedAny = false;
-  for (size_t i = 0; i < waiting_.size(); ++i) {
-    Waiting& w = waiting_[i];
-    if (w.blocker && blockersOf == SceneObject::ParentEpoch() && !w.blocker->activeSelf_) continue;
-    if (startable(*w.component)) {
-      start(*w.component);
-      startedAny = true;
-    } else {
-      w.blocker = blocker(*w.component);
+  // While no object's activity or parent changed since the last look, the
+  // waiting held back by an inactive object still are, so unless some wait
+  // only for being enabled there is nothing to look at.
+  const uint64_t epoch = SceneObject::HierarchyEpoch();
+  if (epoch != waitingEpoch_ || waitingUnblocked_ > 0) {
+    // The waiting were all registered before the fresh ones, so taking them
+    // first keeps creation order. A blocker holds only while no object has
+    // moved, not even in a Start of this loop.
+    const uint64_t blockersOf = std::exchange(waitingParentEpoch_, SceneObject::ParentEpoch());
+    bool startedAny = false;
+    size_t unblocked = 0;
+    for (size_t i = 0; i < waiting_.size(); ++i) {
+      Waiting& w = waiting_[i];
+      if (w.blocker && blockersOf == SceneObject::ParentEpoch() && !w.blocker->activeSelf_) continue;
+      if (startable(*w.component)) {
+        start(*w.component);
+        startedAny = true;
+      } else {
+        w.blocker = blocker(*w.component);
+        unblocked += !w.blocker;
+      }
     }
+    if (startedAny)
+      waiting_.erase(std::remove_if(waiting_.begin(), waiting_.end(), [](const Waiting& w) { return w.component->started_; }),
+                     waiting_.end());
+    waitingUnblocked_ = unblocked;
   }
-  if (startedAny)
-    waiting_.erase(std::remove_if(waiting_.begin(), waiting_.end(), [](const Waiting& w) { return w.component->started_; }),
-                   waiting_.end());
   // By index: a Start may register more.
   for (size_t i = 0; i < pendingStart_.size(); ++i) {
     Component* c = pendingStart_[i];
-    if (startable(*c)) start(*c);
-    else if (c->IsAlive() && !c->started_) waiting_.push_back({c, blocker(*c)});
+    if (startable(*c)) {
+      start(*c);
+    } else if (c->IsAlive() && !c->started_) {
+      waiting_.push_back({c, blocker(*c)});
+      waitingUnblocked_ += !waiting_.back().blocker;
+    }
   }
   pendingStart_.clear();
+  // A Start that changed activity or parents leaves the next look to do.
+  waitingEpoch_ = SceneObject::HierarchyEpoch() == epoch ? epoch : 0;
 }
 
 void Engine::RegisterComponent(Component& c) {

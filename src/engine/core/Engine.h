@@ -208,6 +208,8 @@ class Engine {
   };
   std::vector<Waiting> waiting_;
   uint64_t waitingParentEpoch_ = 0;
+  uint64_t waitingEpoch_ = 0;    // the hierarchy epoch of the last look at them, or 0
+  size_t waitingUnblocked_ = 0;  // of them, at least those held back by nothing but being disabled
   // The live components by their exact type, in creation order; a type's
   // list stays (perhaps empty) once it was seen, so pointers to it hold.
   std::unordered_map<std::type_index, size_t> typeSlot_;

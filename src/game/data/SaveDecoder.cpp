@@ -108,7 +108,7 @@ class Decoder final : public nrbf::Builder {
   }
 
   void String(int32_t id, size_t offset, std::string&& text) override {
-    Add({Node::EKind::String, -1, id, static_cast<uint32_t>(texts_.size()), 0, offset});
+    Add(Node::EKind::String, -1, id, static_cast<uint32_t>(texts_.size()), 0, offset);
     texts_.push_back(std::move(text));
   }
 
@@ -120,23 +120,20 @@ class Decoder final : public nrbf::Builder {
       const uint64_t wanted = wanted_.Of(id);
       ArrayNode* array = wanted == kNotWanted ? nullptr : &arrays_[wanted >> 32];
       if (!array || array->units.size() != static_cast<uint32_t>(wanted)) {
-        const Node node{Node::EKind::Unit, classIndex, id, static_cast<uint32_t>(units_.size()), 0, offset};
+        const Node& node = Add(Node::EKind::Unit, classIndex, id, static_cast<uint32_t>(units_.size()), 0, offset);
         ReadUnit(node, members, units_.emplace_back());
         unitTexts_.push_back(Member({node, 11}, members));
-        Add(node);
         return;
       }
-      const Node node{Node::EKind::ArrayUnit, classIndex, id, static_cast<uint32_t>(wanted >> 32),
-                      static_cast<uint32_t>(wanted), offset};
+      const Node& node = Add(Node::EKind::ArrayUnit, classIndex, id, static_cast<uint32_t>(wanted >> 32),
+                             static_cast<uint32_t>(wanted), offset);
       ReadUnit(node, members, array->units.emplace_back());
       array->texts.push_back(Member({node, 11}, members));
-      Add(node);
     } else if (type == ESaveType::MissionCubeUnitData) {
-      const Node node{Node::EKind::CubeUnit, classIndex, id, static_cast<uint32_t>(cubeUnits_.size()), 0, offset};
+      const Node& node = Add(Node::EKind::CubeUnit, classIndex, id, static_cast<uint32_t>(cubeUnits_.size()), 0, offset);
       cubeUnits_.push_back({Single({node, 0}, members)});
-      Add(node);
     } else {
-      Add({Node::EKind::Class, classIndex, id, static_cast<uint32_t>(values_.size()), 0, offset});
+      Add(Node::EKind::Class, classIndex, id, static_cast<uint32_t>(values_.size()), 0, offset);
       values_.insert(values_.end(), members.begin(), members.end());
     }
   }
@@ -144,7 +141,7 @@ class Decoder final : public nrbf::Builder {
   void Array(int32_t id, size_t offset, int32_t length, const nrbf::MemberType&,
              std::span<const std::pair<int32_t, Value>> elements) override {
     const auto index = static_cast<uint32_t>(arrays_.size());
-    Add({Node::EKind::Array, -1, id, index, 0, offset});
+    Add(Node::EKind::Array, -1, id, index, 0, offset);
     ArrayNode& array = arrays_.emplace_back(ArrayNode{length, {elements.begin(), elements.end()}, {}, {}});
     // Objects still to come that an element refers to are built in its place.
     uint32_t wanted = 0;
@@ -163,10 +160,10 @@ class Decoder final : public nrbf::Builder {
 
   // Links the records from the root down, taking each one once.
   SaveRoot Root(int32_t rootId) {
-    taken_.assign(nodes_.size(), false);
+    taken_.assign(nodes_.size(), 0);
     const Node& root = Get(rootId);
     const ESaveType type = root.kind == Node::EKind::Class ? TypeOf(root) : ESaveType::Unknown;
-    taken_[IndexOf(root)] = true;
+    taken_[IndexOf(root)] = 1;
     if (type == ESaveType::GameData) return ReadGameData(root);
     if (type == ESaveType::AdsData) return ReadAdsData(root);
     throw FormatError("the root object is not a GameData or an AdsData");
@@ -182,9 +179,18 @@ class Decoder final : public nrbf::Builder {
   // Bytes of the shortest unit record: a class by id, ten numbers, two nulls.
   static constexpr size_t kSmallestUnit = 9 + 40 + 2;
 
-  void Add(const Node& node) {
-    index_.Set(node.id, static_cast<int32_t>(nodes_.size()));
-    nodes_.push_back(node);
+  // Written field by field in its place: a node copied in from the stack would
+  // be read back in wide loads just after its narrow stores, which stalls.
+  const Node& Add(Node::EKind kind, int32_t classIndex, int32_t id, uint32_t at, uint32_t position, size_t offset) {
+    index_.Set(id, static_cast<int32_t>(nodes_.size()));
+    Node& node = nodes_.emplace_back();
+    node.kind = kind;
+    node.classIndex = classIndex;
+    node.id = id;
+    node.at = at;
+    node.position = position;
+    node.offset = offset;
+    return node;
   }
   // The reader has made sure that every referenced id is defined.
   const Node& Get(int32_t id) const { return nodes_[static_cast<size_t>(index_.Of(id))]; }
@@ -252,7 +258,7 @@ class Decoder final : public nrbf::Builder {
   bool Mark(const Node& o) {
     const size_t i = IndexOf(o);
     if (taken_[i]) return false;
-    taken_[i] = true;
+    taken_[i] = 1;
     return true;
   }
 
@@ -412,7 +418,9 @@ class Decoder final : public nrbf::Builder {
           // A unit in its place is a UnitData; it only has to be taken once.
           const Node& unit = Get(items.elements[static_cast<size_t>(i)].second.objectId);
           if (!Mark(unit)) Fail({o, 0}, "object " + std::to_string(unit.id) + " is referenced a second time");
-          items.units[static_cast<size_t>(i)].cubeMissionName = TextOf(items.texts[static_cast<size_t>(i)], {unit, 11});
+          // A unit's text is empty until it is linked.
+          const Value& text = items.texts[static_cast<size_t>(i)];
+          if (!text.IsNull()) items.units[static_cast<size_t>(i)].cubeMissionName = TextOf(text, {unit, 11});
         }
         std::vector<UnitData> list = std::move(items.units);
         list.resize(static_cast<size_t>(size));
@@ -434,7 +442,7 @@ class Decoder final : public nrbf::Builder {
   std::vector<std::array<int8_t, kMaxMembers>> members_;
   // A UnitData class that declares every member in order, the numbers as the
   // primitives they are, so that the reader has already checked their types.
-  std::vector<bool> plainUnit_;
+  std::vector<uint8_t> plainUnit_;
   size_t streamSize_;
   std::vector<Node> nodes_;
   ById<int32_t> index_;     // node of each id
@@ -445,7 +453,7 @@ class Decoder final : public nrbf::Builder {
   std::vector<UnitData> units_;    // units that came before any array referred to them
   std::vector<Value> unitTexts_;  // units_[i]'s cubeMissionName member
   std::vector<MissionCubeUnitData> cubeUnits_;
-  std::vector<bool> taken_;
+  std::vector<uint8_t> taken_;  // bytes, not bits: looked at for every record
   size_t textLeft_;  // bytes of text the copies may still take
 };
 

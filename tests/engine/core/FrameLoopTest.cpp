@@ -100,6 +100,48 @@ TEST(FrameLoop, HeldBackComponentsStartInCreationOrderWhenActivatedMovedOrEnable
                                               "off.Update", "late.Update"}));
 }
 
+// Frames in which nothing changes skip the held back, which must still start
+// on the very frame they may: enabled alone, an ancestor activated, or one
+// made active by another's Start.
+TEST(FrameLoop, HeldBackComponentsStartOnTheFrameTheyMayAfterQuietFrames) {
+  struct Activator : Recorder {
+    SceneObject* wakes = nullptr;
+    void Start() override {
+      Recorder::Start();
+      wakes->SetActive(true);
+    }
+  };
+  events.clear();
+  Engine e;
+  SceneObject& room = e.CreateObject("room");
+  room.SetActive(false);
+  e.CreateObject("inside", &room).AddComponent<Recorder>().tag = "inside";
+  SceneObject& cellar = e.CreateObject("cellar");
+  cellar.SetActive(false);
+  e.CreateObject("below", &cellar).AddComponent<Recorder>().tag = "below";
+  auto& off = e.CreateObject("off").AddComponent<Recorder>();
+  off.tag = "off";
+  off.SetEnabled(false);
+  for (int i = 0; i < 3; ++i) e.Frame(0.0);
+  EXPECT_TRUE(events.empty());
+  off.SetEnabled(true);
+  e.Frame(0.0);
+  EXPECT_EQ(events, (std::vector<std::string>{"off.Start", "off.Update"}));
+  for (int i = 0; i < 3; ++i) e.Frame(0.0);
+  events.clear();
+  room.SetActive(true);
+  e.Frame(0.0);
+  EXPECT_EQ(events, (std::vector<std::string>{"inside.Start", "inside.Update", "off.Update"}));
+  events.clear();
+  auto& waker = e.CreateObject("waker").AddComponent<Activator>();
+  waker.tag = "waker";
+  waker.wakes = &cellar;
+  e.Frame(0.0);
+  e.Frame(0.0);
+  EXPECT_EQ(events, (std::vector<std::string>{"waker.Start", "inside.Update", "off.Update", "waker.Update", "below.Start",
+                                              "inside.Update", "below.Update", "off.Update", "waker.Update"}));
+}
+
 TEST(FrameLoop, CallbacksRunInCreationOrderAndDisabledComponentsAreSkipped) {
   events.clear();
   Engine e;
