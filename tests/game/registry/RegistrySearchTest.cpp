@@ -122,6 +122,16 @@ class RegistrySearch : public ::testing::TestWithParam<unsigned> {
     if (auto* beast = dynamic_cast<Monster*>(unit)) canvas.RemoveFromMonsterList(beast);
   }
 
+  // All three lists under their locks, in order.
+  void ClearAsTheRoomChangeDoes() {
+    auto allies = canvas.listBasePlayer.Acquire();
+    auto beasts = canvas.listMonsters.Acquire();
+    auto orcs = canvas.listEnemyWarrior.Acquire();
+    canvas.listBasePlayer.Clear();
+    canvas.listMonsters.Clear();
+    canvas.listEnemyWarrior.Clear();
+  }
+
   // One random change of the kind a step can bring.
   void Change() {
     std::uniform_int_distribution<size_t> which(0, units.size() - 1);
@@ -153,13 +163,7 @@ class RegistrySearch : public ::testing::TestWithParam<unsigned> {
       engine.Frame(0.02);
       units.erase(std::find(units.begin(), units.end(), unit));
     } else if (k < 98) {
-      // As the room change does: all three under their locks, in order.
-      auto allies = canvas.listBasePlayer.Acquire();
-      auto beasts = canvas.listMonsters.Acquire();
-      auto orcs = canvas.listEnemyWarrior.Acquire();
-      canvas.listBasePlayer.Clear();
-      canvas.listMonsters.Clear();
-      canvas.listEnemyWarrior.Clear();
+      ClearAsTheRoomChangeDoes();
     } else {
       engine::Component& fresh = NewUnit<MyPlayer>();
       Enlist(&fresh);
@@ -273,12 +277,7 @@ TEST_P(RegistrySearch, ListsClearedAndFilledFarOffAnswerAsTheWalkDoes) {
     for (int i = 0; i < 60; ++i)
       ASSERT_NO_FATAL_FAILURE(ExpectSameAsWalk(Spot() + Vec3(x0 + 80.0f * static_cast<float>(i % 3 - 1), 0, 0)))
           << "room at " << x0 << ", search " << i;
-    auto allies = canvas.listBasePlayer.Acquire();
-    auto beasts = canvas.listMonsters.Acquire();
-    auto orcs = canvas.listEnemyWarrior.Acquire();
-    canvas.listBasePlayer.Clear();
-    canvas.listMonsters.Clear();
-    canvas.listEnemyWarrior.Clear();
+    ClearAsTheRoomChangeDoes();
   }
 }
 
