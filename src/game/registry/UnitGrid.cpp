@@ -33,7 +33,7 @@ class UnitGrid::Node final : public engine::TransformWatcher {
  public:
   void TransformMoved(engine::Transform& transform) override {
     if (!grid) return;
-    std::lock_guard<std::recursive_mutex> guard(grid->lock_);
+    std::lock_guard<ListLock> guard(grid->lock_);
     grid->Place(*this, transform);
   }
 
@@ -54,7 +54,7 @@ struct UnitGrid::Best {
   uint64_t order = 0;  // the node's
 };
 
-UnitGrid::UnitGrid(std::recursive_mutex& lock) : lock_(lock), layout_(NextLayout()) {}
+UnitGrid::UnitGrid(ListLock& lock) : lock_(lock), layout_(NextLayout()) {}
 
 UnitGrid::~UnitGrid() { Clear(); }
 
