@@ -134,8 +134,11 @@ void UnitGrid::Place(Node& node, const engine::Transform& transform) {
   }
   const int64_t cell = (cx - minX_) + (cz - minZ_) * width_;
   if (node.cell == cell) {
-    cells_[cell][node.slot].position = p;
-    Stamp(cell);
+    // A unit that stands still is written to all the same; only a change
+    // can change an answer.
+    engine::Vec3& position = cells_[cell][node.slot].position;
+    if (position != p) Stamp(cell);
+    position = p;
     return;
   }
   Unplace(node);
