@@ -266,6 +266,7 @@ void UnitGrid::OfferItems(const std::vector<Item>& items, const engine::Vec3& fr
 }
 
 std::optional<UnitGrid::Found> UnitGrid::Nearest(const engine::Vec3& from, float limit) const {
+  if (nodes_.empty()) return std::nullopt;
   const Best best = Search(from, limit);
   if (!best.node) return std::nullopt;
   return Found{best.node->unit.Get(), best.limit};
@@ -291,6 +292,9 @@ UnitGrid::Best UnitGrid::Search(const engine::Vec3& from, float limit, const Nod
 }
 
 std::optional<UnitGrid::Found> UnitGrid::Nearest(const engine::Vec3& from, float limit, Memo& memo) const {
+  // An empty list (the monsters on a battlefield) has nothing to find; the
+  // memo keeps what it says of the time it was taken.
+  if (nodes_.empty()) return std::nullopt;
   if (Holds(memo, from, limit)) {
     ++memo.reused;
     if (!memo.node) return std::nullopt;
