@@ -43,18 +43,10 @@ void AnimatedComponent::Register() {
 
 AnimationLibrary& AnimatedComponent::Library() const { return GetEngine().System<AnimationSystem>().Library(); }
 
-namespace {
-
-bool SameClip(const std::weak_ptr<const AnimationClip>& a, const std::shared_ptr<const AnimationClip>& b) {
-  return !a.owner_before(b) && !b.owner_before(a);
-}
-
-}  // namespace
-
-AnimatedComponent::ClipBinding& AnimatedComponent::BindingOf(const std::shared_ptr<const AnimationClip>& shared) {
-  if (lastBinding_ < clipBindings_.size() && SameClip(clipBindings_[lastBinding_].clip, shared))
-    return clipBindings_[lastBinding_];
-  auto it = std::find_if(clipBindings_.begin(), clipBindings_.end(), [&](const ClipBinding& c) { return SameClip(c.clip, shared); });
+AnimatedComponent::ClipBinding& AnimatedComponent::FindBinding(const std::shared_ptr<const AnimationClip>& shared) {
+  auto it = std::find_if(clipBindings_.begin(), clipBindings_.end(), [&](const ClipBinding& c) {
+    return !c.clip.owner_before(shared) && !shared.owner_before(c.clip);
+  });
   if (it == clipBindings_.end()) {
     std::erase_if(clipBindings_, [](const ClipBinding& c) { return c.clip.expired(); });
     ClipBinding binding{shared, {}};
@@ -77,9 +69,8 @@ AnimatedComponent::ClipBinding& AnimatedComponent::BindingOf(const std::shared_p
   return *it;
 }
 
-SceneObject* AnimatedComponent::Target(Binding& b, const ClipTrack& track) {
-  if (SceneObject* target = b.target.Get()) return target;
-  // The child was destroyed: look it up again, unless another clip did.
+// The child was destroyed: look it up again, unless another clip did.
+SceneObject* AnimatedComponent::Rebind(Binding& b, const ClipTrack& track) {
   Ref<SceneObject>& bound = bindings_[track.path];
   if (!bound.Get()) bound = GameObject().FindChild(track.path);
   b.target = bound;
@@ -93,7 +84,7 @@ void AnimatedComponent::Sample(ClipBinding& binding, const AnimationClip& clip, 
   for (size_t i = 0; i < clip.tracks.size(); ++i) {
     Binding& b = binding.tracks[i];
     if (!posingAll_ && !b.carriesVolume) continue;
-    if (SceneObject* target = Target(b, clip.tracks[i])) put(*target, clip.Sample(clip.tracks[i], localTime));
+    if (SceneObject* target = Target(b, clip.tracks[i])) put(*target, clip.SampleKept(clip.tracks[i], localTime));
   }
 }
 

@@ -67,9 +67,20 @@ class AnimatedComponent : public Component {
     bool shared = false;  // two tracks pose one object, so only the blender can mix them
   };
   void Bound(SceneObject& target, bool& carriesVolume);
-  ClipBinding& BindingOf(const std::shared_ptr<const AnimationClip>& clip);
+  ClipBinding& BindingOf(const std::shared_ptr<const AnimationClip>& clip) {
+    if (lastBinding_ < clipBindings_.size()) {
+      const std::weak_ptr<const AnimationClip>& last = clipBindings_[lastBinding_].clip;
+      if (!last.owner_before(clip) && !clip.owner_before(last)) return clipBindings_[lastBinding_];
+    }
+    return FindBinding(clip);
+  }
+  ClipBinding& FindBinding(const std::shared_ptr<const AnimationClip>& clip);
   // The object a track poses, bound again if the one it had is gone.
-  SceneObject* Target(Binding& binding, const ClipTrack& track);
+  SceneObject* Target(Binding& binding, const ClipTrack& track) {
+    if (SceneObject* target = binding.target.Get()) return target;
+    return Rebind(binding, track);
+  }
+  SceneObject* Rebind(Binding& binding, const ClipTrack& track);
   // Calls put(object, sample) for each track of the clip that has an object to pose.
   template <class Put>
   void Sample(ClipBinding& binding, const AnimationClip& clip, float localTime, Put&& put);

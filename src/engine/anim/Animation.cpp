@@ -187,6 +187,19 @@ const AnimationState* Animation::State(const std::string& name, ClipSlot& slot) 
 
 void Animation::Advance(float dt) {
   Load();
+  if (sole_ != kNone) {
+    // Alone at full weight with no fade: only its time moves.
+    AnimationState& s = states_[sole_];
+    s.time_ += dt;
+    PoseAlone(s);
+    if (Ended(s)) {
+      Reset(s);
+      playing_.clear();
+      sole_ = kNone;
+    }
+    Posed();
+    return;
+  }
   for (size_t i : playing_) {
     AnimationState& s = states_[i];
     s.time_ += dt;
@@ -199,7 +212,7 @@ void Animation::Advance(float dt) {
   ApplyPose();
   std::erase_if(playing_, [&](size_t i) {
     AnimationState& s = states_[i];
-    const bool ended = s.Clip().wrapMode == EWrapMode::Once && s.time_ >= s.Length();
+    const bool ended = Ended(s);
     const bool fadedOut = s.targetWeight_ == 0 && s.weight_ == 0;
     if (ended || fadedOut) Reset(s);
     return ended || fadedOut;
@@ -208,10 +221,13 @@ void Animation::Advance(float dt) {
   Posed();
 }
 
+void Animation::PoseAlone(const AnimationState& s) {
+  Pose(s.SharedClip(), s.Clip().LocalTime(static_cast<float>(s.time_)));
+}
+
 void Animation::ApplyPose() {
   if (playing_.size() == 1 && states_[playing_.front()].weight_ == 1) {
-    const AnimationState& alone = states_[playing_.front()];
-    Pose(alone.SharedClip(), alone.Clip().LocalTime(static_cast<float>(alone.time_)));
+    PoseAlone(states_[playing_.front()]);
     return;
   }
   PoseBlender& blender = Blender();

@@ -71,6 +71,8 @@ class Animation final : public AnimatedComponent {
   }
   // Works out sole_ again after the states changed.
   void NoteSole();
+  static bool Ended(const AnimationState& s) { return s.Clip().wrapMode == EWrapMode::Once && s.time_ >= s.Length(); }
+  void PoseAlone(const AnimationState& s);
 
   // Read first on every call, so kept together at the front.
   bool loaded_ = false;
