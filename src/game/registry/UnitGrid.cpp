@@ -19,11 +19,10 @@ constexpr int64_t kSlack = 16;          // cells added around a unit that grows 
 constexpr int64_t kMemoCells = 36;      // a memo that would check more cells holds only while nothing changes
 constexpr size_t kKeptRemoved = 256;    // removed nodes kept before a new layout lets them go
 
-int64_t CellOf(double v) { return static_cast<int64_t>(std::floor(v / kCell)); }
-
-// The same for a value known to lie within a few grid widths of zero, without
-// a call into libm (the baseline instruction set has no rounding instruction).
-int64_t FloorCell(double v) {
+// The cell of a coordinate within a few grid widths of zero (every caller
+// makes sure), as floor would give it, without a call into libm: the
+// baseline instruction set has no rounding instruction.
+int64_t CellOf(double v) {
   const auto i = static_cast<int64_t>(v / kCell);
   return i - (static_cast<double>(i) > v / kCell);
 }
@@ -327,6 +326,7 @@ bool UnitGrid::Holds(const Memo& memo, const engine::Vec3& from, float limit) co
   if (!std::isfinite(from.x) || !std::isfinite(from.z) || std::fabs(from.x) > kFar || std::fabs(from.z) > kFar)
     return false;
   const double reach = static_cast<double>(memo.node ? memo.distance : limit) * (1 + 1e-5) + 1e-3;
+  if (!(reach <= kMemoCells)) return false;  // more cells than that across
   const int64_t x0 = std::max(minX_, CellOf(from.x - reach)), x1 = std::min(minX_ + width_ - 1, CellOf(from.x + reach));
   const int64_t z0 = std::max(minZ_, CellOf(from.z - reach)), z1 = std::min(minZ_ + depth_ - 1, CellOf(from.z + reach));
   if (std::max<int64_t>(0, x1 - x0 + 1) * std::max<int64_t>(0, z1 - z0 + 1) > kMemoCells) return false;
@@ -379,7 +379,7 @@ void UnitGrid::SearchRows(const engine::Vec3& from, Best& best) const {
     if (ez <= reach) {
       // Within a grid's width of the query; the cells on the row are clamped to the bounds in use.
       const double w = std::min(std::sqrt(reach * reach - ez * ez), 4.0 * kFar);
-      const int64_t x0 = std::max(usedX0_, FloorCell(qx - w)), x1 = std::min(usedX1_, FloorCell(qx + w));
+      const int64_t x0 = std::max(usedX0_, CellOf(qx - w)), x1 = std::min(usedX1_, CellOf(qx + w));
       const std::vector<Item>* cells = cells_.data() + (z - minZ_) * width_ - minX_;
       for (int64_t x = x0; x <= x1; ++x)
         if (!cells[x].empty()) OfferItems(cells[x], from, best);
