@@ -5,12 +5,9 @@
 
 namespace engine {
 
-bool Component::IsActiveAndEnabled() const {
-  if (!enabled_ || !owner_) return false;
-  if (activeEpoch_ != SceneObject::HierarchyEpoch()) {
-    activeInHierarchy_ = owner_->ActiveInHierarchy();
-    activeEpoch_ = SceneObject::HierarchyEpoch();
-  }
+bool Component::RefreshActive() const {
+  activeInHierarchy_ = owner_->ActiveInHierarchy();
+  activeEpoch_ = detail::hierarchyEpoch;
   return activeInHierarchy_;
 }
 

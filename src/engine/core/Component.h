@@ -6,6 +6,12 @@
 
 namespace engine {
 
+namespace detail {
+// Changes whenever any object's activity or parent changes (SceneObject
+// counts it), so that an answer of ActiveInHierarchy can be kept until then.
+inline uint64_t hierarchyEpoch = 1;
+}  // namespace detail
+
 class Collider;
 class Engine;
 class Routine;
@@ -30,7 +36,12 @@ class Component : public Object {
 
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled) { enabled_ = enabled; }
-  bool IsActiveAndEnabled() const;
+  // Asked of every unit's components several times a step: inline while
+  // the hierarchy is as it was at the last answer.
+  bool IsActiveAndEnabled() const {
+    if (!enabled_ || !owner_) return false;
+    return activeEpoch_ == detail::hierarchyEpoch ? activeInHierarchy_ : RefreshActive();
+  }
 
   SceneObject& GameObject() const { return *owner_; }
   Transform& GetTransform() const;
@@ -48,6 +59,7 @@ class Component : public Object {
   friend class SceneObject;
   friend class Engine;
   friend struct TypeInfo;
+  bool RefreshActive() const;
   SceneObject* owner_ = nullptr;
   const TypeInfo* type_ = nullptr;
   uint32_t typeKey_ = 0;  // the registered type's index + 1; 0 for none

@@ -39,7 +39,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   }
   parent_ = parent;
-  ++hierarchyEpoch_;
+  ++detail::hierarchyEpoch;
   ++parentEpoch_;
   if (parent_) parent_->children_.push_back(this);
   if (worldPositionStays) {

@@ -28,12 +28,12 @@ class SceneObject final : public Object {
   bool ActiveSelf() const { return activeSelf_; }
   void SetActive(bool active) {
     activeSelf_ = active;
-    ++hierarchyEpoch_;
+    ++detail::hierarchyEpoch;
   }
   bool ActiveInHierarchy() const;
   // Changes whenever any object's activity or parent changes, so that an
   // answer of ActiveInHierarchy can be kept until then.
-  static uint64_t HierarchyEpoch() { return hierarchyEpoch_; }
+  static uint64_t HierarchyEpoch() { return detail::hierarchyEpoch; }
   // Changes whenever any object's parent changes.
   static uint64_t ParentEpoch() { return parentEpoch_; }
   // Changes whenever any object gains a component; with the hierarchy epoch
@@ -113,7 +113,6 @@ class SceneObject final : public Object {
   }
 
   friend class Engine;
-  inline static uint64_t hierarchyEpoch_ = 1;
   inline static uint64_t componentEpoch_ = 1;
   inline static uint64_t parentEpoch_ = 1;
   std::string name_;

@@ -33,7 +33,7 @@ class UnitGrid::Node final : public engine::TransformWatcher {
  public:
   void TransformMoved(engine::Transform& transform) override {
     if (!grid) return;
-    std::lock_guard<std::recursive_mutex> guard(grid->lock_);
+    std::lock_guard<ListLock> guard(grid->lock_);
     grid->Place(*this, transform);
   }
 
@@ -54,7 +54,7 @@ struct UnitGrid::Best {
   uint64_t order = 0;  // the node's
 };
 
-UnitGrid::UnitGrid(std::recursive_mutex& lock) : lock_(lock), layout_(NextLayout()) {}
+UnitGrid::UnitGrid(ListLock& lock) : lock_(lock), layout_(NextLayout()) {}
 
 UnitGrid::~UnitGrid() { Clear(); }
 
@@ -134,8 +134,11 @@ void UnitGrid::Place(Node& node, const engine::Transform& transform) {
   }
   const int64_t cell = (cx - minX_) + (cz - minZ_) * width_;
   if (node.cell == cell) {
-    cells_[cell][node.slot].position = p;
-    Stamp(cell);
+    // A unit that stands still is written to all the same; only a change
+    // can change an answer.
+    engine::Vec3& position = cells_[cell][node.slot].position;
+    if (position != p) Stamp(cell);
+    position = p;
     return;
   }
   Unplace(node);
@@ -263,6 +266,7 @@ void UnitGrid::OfferItems(const std::vector<Item>& items, const engine::Vec3& fr
 }
 
 std::optional<UnitGrid::Found> UnitGrid::Nearest(const engine::Vec3& from, float limit) const {
+  if (nodes_.empty()) return std::nullopt;
   const Best best = Search(from, limit);
   if (!best.node) return std::nullopt;
   return Found{best.node->unit.Get(), best.limit};
@@ -288,6 +292,9 @@ UnitGrid::Best UnitGrid::Search(const engine::Vec3& from, float limit, const Nod
 }
 
 std::optional<UnitGrid::Found> UnitGrid::Nearest(const engine::Vec3& from, float limit, Memo& memo) const {
+  // An empty list (the monsters on a battlefield) has nothing to find; the
+  // memo keeps what it says of the time it was taken.
+  if (nodes_.empty()) return std::nullopt;
   if (Holds(memo, from, limit)) {
     ++memo.reused;
     if (!memo.node) return std::nullopt;

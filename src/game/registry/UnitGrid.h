@@ -1,12 +1,12 @@
 #pragma once
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "game/registry/ListLock.h"
 
 namespace hammerhold {
 
@@ -37,7 +37,7 @@ class UnitGrid {
   };
 
   // Every change is made under `lock`, the lock of the list the grid serves.
-  explicit UnitGrid(std::recursive_mutex& lock);
+  explicit UnitGrid(ListLock& lock);
   ~UnitGrid();
   UnitGrid(const UnitGrid&) = delete;
   UnitGrid& operator=(const UnitGrid&) = delete;
@@ -93,7 +93,7 @@ class UnitGrid {
   const Node* Seed(const Memo& memo) const;
   void Remember(Memo& memo, const engine::Vec3& from, float limit, const Best& best) const;
 
-  std::recursive_mutex& lock_;
+  ListLock& lock_;
   uint64_t nextOrder_ = 0;
   std::vector<Handle> nodes_;             // every node, for detaching
   // Removed nodes are kept until the layout changes, so a memo of this

@@ -16,7 +16,7 @@ namespace hammerhold {
 template <class T>
 class UnitList {
  public:
-  using Lock = std::unique_lock<std::recursive_mutex>;
+  using Lock = std::unique_lock<ListLock>;
   Lock Acquire() const { return Lock(mutex_); }
 
   void Add(T* unit) {
@@ -69,7 +69,7 @@ class UnitList {
     return Nearest{static_cast<T*>(found->unit), found->distance};
   }
 
-  mutable std::recursive_mutex mutex_;
+  mutable ListLock mutex_;
   std::vector<engine::Ref<T>> units_;
   std::vector<UnitGrid::Handle> nodes_;  // units_[i] is indexed by nodes_[i]
   UnitGrid grid_{mutex_};
