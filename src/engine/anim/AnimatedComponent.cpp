@@ -43,24 +43,40 @@ void AnimatedComponent::Register() {
 
 AnimationLibrary& AnimatedComponent::Library() const { return GetEngine().System<AnimationSystem>().Library(); }
 
-AnimatedComponent::ClipBinding& AnimatedComponent::BindingOf(const std::shared_ptr<const AnimationClip>& shared) {
+AnimatedComponent::ClipBinding& AnimatedComponent::FindBinding(const std::shared_ptr<const AnimationClip>& shared) {
   auto it = std::find_if(clipBindings_.begin(), clipBindings_.end(), [&](const ClipBinding& c) {
     return !c.clip.owner_before(shared) && !shared.owner_before(c.clip);
   });
-  if (it != clipBindings_.end()) return *it;
-  std::erase_if(clipBindings_, [](const ClipBinding& c) { return c.clip.expired(); });
-  ClipBinding binding{shared, {}};
-  for (auto& track : shared->tracks) {
-    Binding& b = binding.tracks.emplace_back(Binding{&bindings_[track.path], false});
-    if (!b.bound->Get()) *b.bound = GameObject().FindChild(track.path);
-    if (SceneObject* target = b.bound->Get()) Bound(*target, b.carriesVolume);
-  }
-  for (size_t i = 0; i < binding.tracks.size(); ++i)
-    for (size_t k = 0; k < i; ++k) {
-      const Binding &a = binding.tracks[i], &b = binding.tracks[k];
-      binding.shared = binding.shared || a.bound == b.bound || (a.bound->Get() && a.bound->Get() == b.bound->Get());
+  if (it == clipBindings_.end()) {
+    std::erase_if(clipBindings_, [](const ClipBinding& c) { return c.clip.expired(); });
+    ClipBinding binding{shared, {}};
+    std::vector<SceneObject*> targets;
+    for (auto& track : shared->tracks) {
+      Ref<SceneObject>& bound = bindings_[track.path];
+      if (!bound.Get()) bound = GameObject().FindChild(track.path);
+      Binding& b = binding.tracks.emplace_back(Binding{bound, false});
+      if (SceneObject* target = b.target.Get()) Bound(*target, b.carriesVolume);
+      targets.push_back(b.target.Get());
     }
-  return clipBindings_.emplace_back(std::move(binding));
+    for (size_t i = 0; i < targets.size(); ++i)
+      for (size_t k = 0; k < i; ++k)
+        binding.shared = binding.shared || shared->tracks[i].path == shared->tracks[k].path ||
+                         (targets[i] && targets[i] == targets[k]);
+    clipBindings_.push_back(std::move(binding));
+    it = clipBindings_.end() - 1;
+  }
+  lastBinding_ = static_cast<size_t>(it - clipBindings_.begin());
+  return *it;
+}
+
+// The child was destroyed: look it up again, unless another clip did.
+SceneObject* AnimatedComponent::Rebind(Binding& b, const ClipTrack& track) {
+  Ref<SceneObject>& bound = bindings_[track.path];
+  if (!bound.Get()) bound = GameObject().FindChild(track.path);
+  b.target = bound;
+  SceneObject* target = b.target.Get();
+  if (target) Bound(*target, b.carriesVolume);
+  return target;
 }
 
 template <class Put>
@@ -68,14 +84,7 @@ void AnimatedComponent::Sample(ClipBinding& binding, const AnimationClip& clip, 
   for (size_t i = 0; i < clip.tracks.size(); ++i) {
     Binding& b = binding.tracks[i];
     if (!posingAll_ && !b.carriesVolume) continue;
-    // A binding that went empty (the child was destroyed) is looked up again.
-    SceneObject* target = b.bound->Get();
-    if (!target) {
-      *b.bound = GameObject().FindChild(clip.tracks[i].path);
-      target = b.bound->Get();
-      if (target) Bound(*target, b.carriesVolume);
-    }
-    if (target) put(*target, clip.Sample(clip.tracks[i], localTime));
+    if (SceneObject* target = Target(b, clip.tracks[i])) put(*target, clip.SampleKept(clip.tracks[i], localTime));
   }
 }
 

@@ -54,32 +54,47 @@ class AnimatedComponent : public Component {
   }
 
  private:
-  // The bound object of each track path; a path names the same object in every clip.
-  std::map<std::string, Ref<SceneObject>> bindings_;
   struct Binding {
-    Ref<SceneObject>* bound;  // its entry of bindings_
+    Ref<SceneObject> target;  // a copy of its path's entry of bindings_, so a pose reads no map node
     bool carriesVolume;       // when it was bound
   };
-  // Per clip, its tracks' entries of bindings_, so a step looks up no names
-  // (map nodes never move). Known by its control block, which no other clip
-  // can take over, not by an address that a freed clip may leave to another.
+  // Per clip, the objects its tracks pose, so a step looks up no names.
+  // Known by its control block, which no other clip can take over, not by
+  // an address that a freed clip may leave to another.
   struct ClipBinding {
     std::weak_ptr<const AnimationClip> clip;
     std::vector<Binding> tracks;
     bool shared = false;  // two tracks pose one object, so only the blender can mix them
   };
-  std::vector<ClipBinding> clipBindings_;
   void Bound(SceneObject& target, bool& carriesVolume);
-  ClipBinding& BindingOf(const std::shared_ptr<const AnimationClip>& clip);
+  ClipBinding& BindingOf(const std::shared_ptr<const AnimationClip>& clip) {
+    if (lastBinding_ < clipBindings_.size()) {
+      const std::weak_ptr<const AnimationClip>& last = clipBindings_[lastBinding_].clip;
+      if (!last.owner_before(clip) && !clip.owner_before(last)) return clipBindings_[lastBinding_];
+    }
+    return FindBinding(clip);
+  }
+  ClipBinding& FindBinding(const std::shared_ptr<const AnimationClip>& clip);
+  // The object a track poses, bound again if the one it had is gone.
+  SceneObject* Target(Binding& binding, const ClipTrack& track) {
+    if (SceneObject* target = binding.target.Get()) return target;
+    return Rebind(binding, track);
+  }
+  SceneObject* Rebind(Binding& binding, const ClipTrack& track);
   // Calls put(object, sample) for each track of the clip that has an object to pose.
   template <class Put>
   void Sample(ClipBinding& binding, const AnimationClip& clip, float localTime, Put&& put);
 
-  PoseBlender blender_;
+  // What every pose reads first.
   float reach_ = 0;
   bool posingAll_ = true;
   bool registered_ = false;
   bool changed_ = false;
+  size_t lastBinding_ = 0;  // of clipBindings_: a player mostly poses the clip it posed last
+  std::vector<ClipBinding> clipBindings_;
+  // The bound object of each track path; a path names the same object in every clip.
+  std::map<std::string, Ref<SceneObject>> bindings_;
+  PoseBlender blender_;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/anim/Animation.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/core/FieldRegistry.h"
@@ -8,6 +9,13 @@
 #include "engine/core/SceneObject.h"
 
 namespace engine {
+namespace {
+
+// Every set of states gets its own number, so a slot never mistakes one
+// player's states for those of another made where the first one was.
+std::atomic<uint64_t> lastStatesId{0};
+
+}  // namespace
 
 void Animation::Describe(TypeBuilder<Animation>& t) {
   t.Field("clips", &Animation::clips);
@@ -17,6 +25,7 @@ void Animation::Describe(TypeBuilder<Animation>& t) {
 
 void Animation::LoadClips() {
   loaded_ = true;
+  statesId_ = ++lastStatesId;
   Register();
   for (auto& name : clips) {
     if (std::find(names_.begin(), names_.end(), name) != names_.end()) continue;
@@ -51,30 +60,38 @@ AnimationState* Animation::Find(const std::string& name, bool warn) {
 // States are made once, so a slot filled by this player keeps naming the
 // first state of its name unless the name asked for changed.
 AnimationState* Animation::Find(const std::string& name, bool warn, ClipSlot& slot) {
-  Load();
-  if (slot.player == this && slot.index < states_.size() && states_[slot.index].Name() == name)
-    return &states_[slot.index];
+  // Only a filled slot names states, and only loaded ones.
+  if (slot.clip && slot.states == statesId_ && slot.clip->name == name) return &states_[slot.index];
   AnimationState* found = Find(name, warn);
-  if (found) slot = ClipSlot{this, static_cast<size_t>(found - states_.data())};
+  if (found) slot = ClipSlot{statesId_, IndexOf(*found), &found->Clip()};
   return found;
 }
 
 void Animation::Reset(AnimationState& s) {
+  if (const size_t i = IndexOf(s); i < kMasked) playingMask_ &= ~(uint64_t{1} << i);
   s.playing_ = false;
   s.time_ = 0;
   s.weight_ = s.targetWeight_ = s.fadeRate_ = 0;
 }
 
 void Animation::Rewind(AnimationState& s) {
-  if (s.playing_) std::erase(playing_, static_cast<size_t>(&s - states_.data()));
+  if (s.playing_) std::erase(playing_, IndexOf(s));
   Reset(s);
 }
 
 void Animation::StartPlaying(AnimationState& s) {
   if (s.playing_) return;
   s.playing_ = true;
-  const size_t index = static_cast<size_t>(&s - states_.data());
+  const size_t index = IndexOf(s);
+  if (index < kMasked) playingMask_ |= uint64_t{1} << index;
   playing_.insert(std::upper_bound(playing_.begin(), playing_.end(), index), index);
+}
+
+void Animation::NoteSole() {
+  sole_ = kNone;
+  if (playing_.size() != 1) return;
+  const AnimationState& s = states_[playing_.front()];
+  if (s.weight_ == 1 && s.targetWeight_ == 1 && s.fadeRate_ == 0) sole_ = playing_.front();
 }
 
 bool Animation::Play(const std::string& name) {
@@ -86,6 +103,7 @@ bool Animation::Play(const std::string& name, ClipSlot& slot) {
   AnimationState* target = Find(name, true, slot);
   if (!target) return false;
   // Units ask for their clip every step: only a real change poses again.
+  if (IndexOf(*target) == sole_) return true;
   // A state that is not playing is all zeros, so only playing ones change.
   bool changed = !target->playing_ || target->weight_ != 1 || target->targetWeight_ != 1 || target->fadeRate_ != 0;
   for (size_t i : playing_)
@@ -100,6 +118,7 @@ bool Animation::Play(const std::string& name, ClipSlot& slot) {
   if (!was) target->time_ = 0;
   target->weight_ = target->targetWeight_ = 1;
   target->fadeRate_ = 0;
+  sole_ = IndexOf(*target);
   if (changed) MarkChanged();
   return true;
 }
@@ -126,6 +145,7 @@ bool Animation::CrossFade(const std::string& name, ClipSlot& slot, float fadeLen
     s.targetWeight_ = targetWeight;
     s.fadeRate_ = rate;
   }
+  NoteSole();
   if (changed) MarkChanged();
   return true;
 }
@@ -133,6 +153,7 @@ bool Animation::CrossFade(const std::string& name, ClipSlot& slot, float fadeLen
 void Animation::Stop(const std::string& name) {
   if (AnimationState* s = Find(name, true)) {
     Rewind(*s);
+    NoteSole();
     MarkChanged();
   }
 }
@@ -141,6 +162,7 @@ void Animation::Stop() {
   Load();
   for (auto& s : states_) Reset(s);
   playing_.clear();
+  sole_ = kNone;
   MarkChanged();
 }
 
@@ -151,7 +173,7 @@ bool Animation::IsPlaying(const std::string& name) {
 
 bool Animation::IsPlaying(const std::string& name, ClipSlot& slot) {
   const AnimationState* s = Find(name, false, slot);
-  return s && s->playing_;
+  return s && Playing(IndexOf(*s));
 }
 
 bool Animation::IsPlaying() {
@@ -165,6 +187,19 @@ const AnimationState* Animation::State(const std::string& name, ClipSlot& slot) 
 
 void Animation::Advance(float dt) {
   Load();
+  if (sole_ != kNone) {
+    // Alone at full weight with no fade: only its time moves.
+    AnimationState& s = states_[sole_];
+    s.time_ += dt;
+    PoseAlone(s);
+    if (Ended(s)) {
+      Reset(s);
+      playing_.clear();
+      sole_ = kNone;
+    }
+    Posed();
+    return;
+  }
   for (size_t i : playing_) {
     AnimationState& s = states_[i];
     s.time_ += dt;
@@ -177,18 +212,22 @@ void Animation::Advance(float dt) {
   ApplyPose();
   std::erase_if(playing_, [&](size_t i) {
     AnimationState& s = states_[i];
-    const bool ended = s.Clip().wrapMode == EWrapMode::Once && s.time_ >= s.Length();
+    const bool ended = Ended(s);
     const bool fadedOut = s.targetWeight_ == 0 && s.weight_ == 0;
     if (ended || fadedOut) Reset(s);
     return ended || fadedOut;
   });
+  NoteSole();
   Posed();
+}
+
+void Animation::PoseAlone(const AnimationState& s) {
+  Pose(s.SharedClip(), s.Clip().LocalTime(static_cast<float>(s.time_)));
 }
 
 void Animation::ApplyPose() {
   if (playing_.size() == 1 && states_[playing_.front()].weight_ == 1) {
-    const AnimationState& alone = states_[playing_.front()];
-    Pose(alone.SharedClip(), alone.Clip().LocalTime(static_cast<float>(alone.time_)));
+    PoseAlone(states_[playing_.front()]);
     return;
   }
   PoseBlender& blender = Blender();

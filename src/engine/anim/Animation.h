@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -51,22 +52,39 @@ class Animation final : public AnimatedComponent {
   void ApplyPose() override;
 
  private:
+  static constexpr size_t kNone = SIZE_MAX;
+  static constexpr size_t kMasked = 64;  // states with a bit in playingMask_
+
   void Load() {
     if (!loaded_) LoadClips();
   }
   void LoadClips();
   AnimationState* Find(const std::string& name, bool warn);
   AnimationState* Find(const std::string& name, bool warn, ClipSlot& slot);
+  size_t IndexOf(const AnimationState& s) const { return static_cast<size_t>(&s - states_.data()); }
   // A state stops and is all zeros again; Reset leaves the list of those playing alone.
   void Rewind(AnimationState& s);
-  static void Reset(AnimationState& s);
+  void Reset(AnimationState& s);
   void StartPlaying(AnimationState& s);
+  bool Playing(size_t index) const {
+    return index < kMasked ? (playingMask_ >> index & 1) != 0 : states_[index].IsPlaying();
+  }
+  // Works out sole_ again after the states changed.
+  void NoteSole();
+  static bool Ended(const AnimationState& s) { return s.Clip().wrapMode == EWrapMode::Once && s.time_ >= s.Length(); }
+  void PoseAlone(const AnimationState& s);
 
+  // Read first on every call, so kept together at the front.
+  bool loaded_ = false;
+  uint64_t statesId_ = 0;     // names this player's states for the slots filled from them
+  uint64_t playingMask_ = 0;  // bit i: states_[i] plays, for the first kMasked states
+  // The state that plays alone at full weight with no fade under way, for
+  // which Play of that same clip changes nothing: units ask for it every step.
+  size_t sole_ = kNone;
   std::vector<AnimationState> states_;
   std::vector<size_t> playing_;  // of states_, in their order: a step looks at these alone
   std::vector<std::string> names_;  // of states_, side by side: units look clips up by name every step
   std::set<std::string> warned_;
-  bool loaded_ = false;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <set>
 
 #include "engine/core/JsonText.h"
@@ -121,8 +122,32 @@ float LoopTime(float time, float length) {
 
 }  // namespace
 
+namespace {
+
+uint32_t Bits(float f) {
+  uint32_t b;
+  std::memcpy(&b, &f, sizeof b);
+  return b;
+}
+
+}  // namespace
+
+const TrackSample* SampleMemo::Find(float time) const {
+  if (!entries_) return nullptr;
+  const Entry& e = (*entries_)[Slot(Bits(time))];
+  return e.filled && e.time == Bits(time) ? &e.sample : nullptr;
+}
+
+const TrackSample& SampleMemo::Keep(float time, const TrackSample& sample) {
+  if (!entries_) entries_ = std::make_unique<std::array<Entry, kEntries>>();
+  Entry& e = (*entries_)[Slot(Bits(time))];
+  e = Entry{Bits(time), true, sample};
+  return e.sample;
+}
+
 void AnimationClip::Prepare() {
   for (ClipTrack& track : tracks) {
+    track.memo.Clear();
     track.arcs.clear();
     for (size_t i = 1; i < track.rotation.size(); ++i)
       track.arcs.push_back(ArcBetween(track.rotation[i - 1].value, track.rotation[i].value));
@@ -173,6 +198,11 @@ TrackSample AnimationClip::Sample(const ClipTrack& track, float t) const {
     s.position = Interpolate(track.position, t, [](const Vec3& a, const Vec3& b, float f) { return glm::mix(a, b, f); });
   if (!track.rotation.empty()) s.rotation = SampleRotation(track, t);
   return s;
+}
+
+const TrackSample& AnimationClip::SampleKept(const ClipTrack& track, float t) const {
+  if (const TrackSample* kept = track.memo.Find(t)) return *kept;
+  return track.memo.Keep(t, Sample(track, t));
 }
 
 float AnimationClip::LocalTime(float time, bool loop) const {

@@ -10,6 +10,9 @@
 // Rotation values are Euler degrees [x, y, z] or a quaternion [x, y, z, w];
 // neighbouring keys are slerped, so they take the short way round and should
 // be less than 180 degrees apart.
+#include <array>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -46,6 +49,41 @@ struct KeyArc {
   bool straight = false;  // too near for an arc: mixed linearly
 };
 
+// The pose one track asks for at some time; a part without keys is left alone.
+struct TrackSample {
+  std::optional<Vec3> position;
+  std::optional<Quat> rotation;
+};
+
+// What a track gave at the times asked for lately. All the players that
+// started a clip in the same frame have the same clip time to the bit, so in
+// a crowd most samples were taken already. Starts empty, and so does a copy:
+// it belongs to the keys it was filled from.
+class SampleMemo {
+ public:
+  SampleMemo() = default;
+  SampleMemo(const SampleMemo&) {}
+  SampleMemo& operator=(const SampleMemo&) {
+    entries_.reset();
+    return *this;
+  }
+
+  // The sample kept for exactly this time, or null.
+  const TrackSample* Find(float time) const;
+  const TrackSample& Keep(float time, const TrackSample& sample);
+  void Clear() { entries_.reset(); }
+
+ private:
+  static constexpr size_t kEntries = 64;
+  struct Entry {
+    uint32_t time = 0;  // its bits
+    bool filled = false;
+    TrackSample sample;
+  };
+  static size_t Slot(uint32_t time) { return (time * 2654435761u) >> 26; }
+  std::unique_ptr<std::array<Entry, kEntries>> entries_;
+};
+
 struct ClipTrack {
   std::string path;
   std::vector<Key<Vec3>> position;
@@ -53,12 +91,7 @@ struct ClipTrack {
   // One per pair of rotation keys when the clip was prepared (clips read
   // from files are); without them each sample works them out.
   std::vector<KeyArc> arcs;
-};
-
-// The pose one track asks for at some time; a part without keys is left alone.
-struct TrackSample {
-  std::optional<Vec3> position;
-  std::optional<Quat> rotation;
+  mutable SampleMemo memo;  // for SampleKept
 };
 
 class AnimationClip {
@@ -74,6 +107,9 @@ class AnimationClip {
 
   // Samples at a clip-local time in [0, length] (see LocalTime).
   TrackSample Sample(const ClipTrack& track, float localTime) const;
+  // The same, kept for the next player that asks at the same time. Only for
+  // clips that no longer change (those a library hands out), on one thread.
+  const TrackSample& SampleKept(const ClipTrack& track, float localTime) const;
   // Where on the time line a clip that has played `time` seconds is, for
   // its own wrap mode, or looped when `loop` says so.
   float LocalTime(float time, bool loop) const;

@@ -16,22 +16,23 @@ constexpr size_t kUnseenTurns = 4;
 
 }  // namespace
 
-template <class F>
-void AnimationSystem::ForEachActive(F&& f) {
-  std::erase_if(players_, [](const Ref<AnimatedComponent>& p) { return !p; });
-  // Index loop: a pose callback never adds players, but be safe if one does.
-  for (size_t i = 0; i < players_.size(); ++i)
-    if (AnimatedComponent* p = players_[i].Get(); p && p->IsActiveAndEnabled()) f(*p, i);
-}
-
 void AnimationSystem::ProcessInput(Engine& engine) {
   const float dt = engine.time.DeltaTime();
   const Sight* sight = engine.FindSystem<Sight>();
   const size_t turn = frames_++ % kUnseenTurns;
-  ForEachActive([&](AnimatedComponent& p, size_t i) {
-    p.SetPosingAll(!sight || i % kUnseenTurns == turn || sight->Sees(p.BoundsCentre(), p.BoundsRadius()));
-    p.Advance(dt);
-  });
+  // One pass drops the players that are gone and advances the others. By
+  // index: advancing never adds players, but be safe if it does.
+  size_t kept = 0;
+  for (size_t i = 0; i < players_.size(); ++i) {
+    AnimatedComponent* p = players_[i].Get();
+    if (!p) continue;
+    const size_t at = kept++;
+    if (at != i) players_[at] = players_[i];
+    if (!p->IsActiveAndEnabled()) continue;
+    p->SetPosingAll(!sight || at % kUnseenTurns == turn || sight->Sees(p->BoundsCentre(), p->BoundsRadius()));
+    p->Advance(dt);
+  }
+  players_.resize(kept);
 }
 
 // Only the players told of a change are visited; one that is inactive keeps

@@ -37,8 +37,6 @@ class AnimationSystem final : public EngineSystem {
   void Changed(AnimatedComponent& component) { changed_.emplace_back(component); }
 
  private:
-  template <class F>
-  void ForEachActive(F&& f);
   void PoseChanged();
 
   AnimationLibrary library_;

@@ -7,6 +7,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "AnimTestKit.h"
 #include "engine/core/SceneLoader.h"
@@ -102,6 +103,38 @@ TEST(ClipAsset, ManyKeysAreSampledBetweenTheTwoAroundTheTime) {
     const float yaw = static_cast<int>(k) % 2 ? 60 * (1 - f) : 60 * f;
     EXPECT_NEAR(glm::degrees(glm::angle(*s.rotation)), yaw, 1e-2);
   }
+}
+
+bool SameBits(const TrackSample& a, const TrackSample& b) {
+  return a.position.has_value() == b.position.has_value() && a.rotation.has_value() == b.rotation.has_value() &&
+         (!a.position || std::memcmp(&*a.position, &*b.position, sizeof(Vec3)) == 0) &&
+         (!a.rotation || std::memcmp(&*a.rotation, &*b.rotation, sizeof(Quat)) == 0);
+}
+
+// Kept samples are the samples to the bit, for times that share a slot and
+// for -0 beside 0; a copied track and a clip prepared again keep none of the
+// old keys' samples.
+TEST(ClipAsset, KeptSamplesAreTheSamplesOfTheKeysAsTheyAre) {
+  AnimationClip clip;
+  clip.length = 4;
+  ClipTrack& track = clip.tracks.emplace_back();
+  for (int k = 0; k <= 4; ++k) {
+    track.position.push_back({static_cast<float>(k), Vec3(static_cast<float>(k * k), 1, 0)});
+    track.rotation.push_back({static_cast<float>(k), Euler(Vec3(0, (k % 2) * 70.0f, 10.0f * k))});
+  }
+  clip.Prepare();
+  std::vector<float> times = {0.0f, -0.0f, 1.0f, 2.0f, 4.0f};
+  for (int i = 0; i < 500; ++i) times.push_back(i * 0.008f);
+  for (int round = 0; round < 2; ++round)
+    for (float t : times) ASSERT_TRUE(SameBits(clip.SampleKept(clip.tracks[0], t), clip.Sample(clip.tracks[0], t))) << t;
+
+  AnimationClip copy = clip;
+  copy.tracks[0].position[2].value = Vec3(-5, 0, 0);
+  EXPECT_TRUE(SameBits(copy.SampleKept(copy.tracks[0], 2), copy.Sample(copy.tracks[0], 2)));
+  EXPECT_EQ(clip.SampleKept(clip.tracks[0], 2).position->x, 4);
+  clip.tracks[0].rotation[1].value = Euler(Vec3(0, -30, 0));
+  clip.Prepare();
+  EXPECT_TRUE(SameBits(clip.SampleKept(clip.tracks[0], 1), clip.Sample(clip.tracks[0], 1)));
 }
 
 TEST(ClipAsset, BrokenClipsAreRefusedWithThePlace) {
