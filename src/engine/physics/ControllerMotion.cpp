@@ -50,10 +50,10 @@ struct SolidInWay final : btCollisionWorld::ClosestConvexResultCallback {
     if (dir.x() != 0 || dir.z() != 0 || dir.y() >= 0 || !other.levelBox) return false;
     const Vec3& half = other.halfExtents;
     const btVector3& at = m_convexFromWorld;
-    const btVector3& centre = other.object.getWorldTransform().getOrigin();
+    const Vec3& centre = other.at;
     const float r = self.dims.x;
-    if (std::fabs(at.x() - centre.x()) + r > half.x || std::fabs(at.z() - centre.z()) + r > half.z) return false;
-    const float gap = (at.y() - 0.5f * self.dims.y) - (centre.y() + half.y);
+    if (std::fabs(at.x() - centre.x) + r > half.x || std::fabs(at.z() - centre.z) + r > half.z) return false;
+    const float gap = (at.y() - 0.5f * self.dims.y) - (centre.y + half.y);
     if (gap < 0) return false;
     const float fraction = gap / -dir.y();
     if (fraction <= 1 && fraction < flatTopFraction) {
@@ -305,7 +305,7 @@ ECollisionFlags PhysicsWorld::MoveController(CharacterController& cc, Vec3 motio
       impl_->world.contactTest(&b.object, overlap);
       if (overlap.push == Vec3(0)) break;
       const Vec3 out = overlap.push + glm::normalize(overlap.push) * Skin(cc);
-      b.object.getWorldTransform().setOrigin(b.object.getWorldTransform().getOrigin() + ToBt(out));
+      SetOrigin(b, b.object.getWorldTransform().getOrigin() + ToBt(out));
       impl_->world.updateSingleAabb(&b.object);
     }
     const Vec3 start = FromBt(b.object.getWorldTransform().getOrigin());
@@ -336,7 +336,7 @@ ECollisionFlags PhysicsWorld::MoveController(CharacterController& cc, Vec3 motio
   t.SetPosition(t.Position() + (end - before));
   // The transform now matches the capsule: the next sync has nothing to do.
   b.syncedVersion = Transform::LatestVersion();
-  b.object.getWorldTransform().setOrigin(ToBt(end));
+  SetOrigin(b, ToBt(end));
   Moved(b);
   cc.collisionFlags = flags;
   cc.isGrounded = HasFlag(flags, ECollisionFlags::Below);

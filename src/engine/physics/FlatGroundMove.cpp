@@ -33,9 +33,9 @@ bool Overlap(const Vec3& lo, const Vec3& hi, const Vec3& otherLo, const Vec3& ot
 bool TopUnder(const PhysicsBody& ground, const Vec3& c, float r, float& top) {
   if (!ground.levelBox) return false;
   const Vec3& half = ground.halfExtents;
-  const btVector3& centre = ground.object.getWorldTransform().getOrigin();
-  if (std::fabs(c.x - centre.x()) + r > half.x || std::fabs(c.z - centre.z()) + r > half.z) return false;
-  top = centre.y() + half.y;
+  const Vec3& centre = ground.at;
+  if (std::fabs(c.x - centre.x) + r > half.x || std::fabs(c.z - centre.z) + r > half.z) return false;
+  top = centre.y + half.y;
   return true;
 }
 
@@ -67,18 +67,18 @@ std::optional<FlatMove> MoveOnFlatGround(const PlaneGrid& grid, const PhysicsBod
       return;
     // Last, as it reads the collider itself: only what is near gets asked.
     if (!other.collider->IsActiveAndEnabled()) return;
-    const btVector3& at = other.object.getWorldTransform().getOrigin();
+    const Vec3& at = other.at;
     if (!other.isController) {
       clear = false;
       return;
     }
     const float otherCylinder = 0.5f * other.dims.y - other.dims.x;
     // Straight parts side by side meet along a level normal; caps would not.
-    if (at.y() - otherCylinder > start.y + halfCylinder || at.y() + otherCylinder < start.y - halfCylinder) {
+    if (at.y - otherCylinder > start.y + halfCylinder || at.y + otherCylinder < start.y - halfCylinder) {
       clear = false;
       return;
     }
-    circles.push_back({at.x(), at.z(), r + other.dims.x, &other});
+    circles.push_back({at.x, at.z, r + other.dims.x, &other});
   });
   if (!clear) return std::nullopt;
 

@@ -39,7 +39,7 @@ inline float BackOff(float skin, const Vec3& dir, const Vec3& normal) {
 // stepOffset: lifted, the sides meet the same, so a step cannot help.
 inline bool SideOnCharacter(float y, float halfCylinder, float stepOffset, const PhysicsBody& other) {
   if (!other.isController) return false;
-  const float oy = other.object.getWorldTransform().getOrigin().y();
+  const float oy = other.at.y;
   const float half = other.dims.y * 0.5f - other.dims.x;
   return oy - half <= y + halfCylinder && oy + half >= y + stepOffset - halfCylinder;
 }

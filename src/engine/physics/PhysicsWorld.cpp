@@ -78,9 +78,12 @@ struct PathHits final : btCollisionWorld::ConvexResultCallback {
 // Attached to a rigid body, asked of the body's first cache line only.
 bool Flies(const PhysicsBody& b) { return b.moves && !b.isController; }
 
-bool SameShape(const ColliderShape& x, const ColliderShape& y) {
-  return x.kind == y.kind && x.size == y.size && x.radius == y.radius && x.height == y.height && x.axis == y.axis;
+bool SameShape(const ColliderShape& s, const PhysicsBody& b) {
+  return s.kind == b.syncedKind && s.size == b.syncedSize && s.radius == b.syncedRadius && s.height == b.syncedHeight &&
+         s.axis == b.syncedAxis;
 }
+
+uint64_t FamilyEpoch() { return SceneObject::HierarchyEpoch() + SceneObject::ComponentEpoch(); }
 
 float MaxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
 
@@ -100,7 +103,7 @@ EContact CoreAnswer(const PhysicsBody& box, const PhysicsBody& capsule) {
                      {FromBt(basis.getColumn(0)), FromBt(basis.getColumn(1)), FromBt(basis.getColumn(2))},
                      box.core,
                      box.margin};
-  const CoreSegment segment{FromBt(capsule.object.getWorldTransform().getOrigin()), capsule.core.y, capsule.margin};
+  const CoreSegment segment{capsule.at, capsule.core.y, capsule.margin};
   return ClassifyContact(core, segment, std::min(box.contactThreshold, capsule.contactThreshold));
 }
 
@@ -118,8 +121,13 @@ bool PointOnUprightAxis(const Transform& t, const Vec3& local, Vec3& point) {
   return true;
 }
 
+void Forget(std::vector<PhysicsBody*>& list, const PhysicsBody* b) {
+  if (!list.empty()) list.erase(std::remove(list.begin(), list.end(), b), list.end());
+}
+
 void Place(PhysicsBody& b, const btTransform& pose) {
   b.object.setWorldTransform(pose);
+  b.at = FromBt(pose.getOrigin());
   b.levelBox = b.kind == ColliderShape::EKind::Box && pose.getBasis() == btMatrix3x3::getIdentity();
 }
 
@@ -188,7 +196,9 @@ void PhysicsWorld::Remove(PhysicsBody& b, bool sendLeaves) {
   if (!b.inWorld) return;
   EndPairsOf(b, sendLeaves);
   Unlink(b);
-  b.hasPrevious = false;
+  b.presentSince = kNever;
+  Forget(impl_->triggers, &b);
+  Forget(impl_->flyers, &b);
 }
 
 void PhysicsWorld::Unlink(PhysicsBody& b) {
@@ -286,16 +296,19 @@ bool PhysicsWorld::Sync(PhysicsBody& b) {
   ColliderShape s = c.Shape();
   // Most colliders stand still relative to their object between steps: skip
   // them. Meshes are compared by content below, so they always take the long way.
-  const bool sameBuild = b.inWorld && s.kind != ColliderShape::EKind::Mesh && SameShape(s, b.syncedShape) &&
+  const bool sameBuild = b.inWorld && s.kind != ColliderShape::EKind::Mesh && SameShape(s, b) &&
                          c.center == b.syncedCenter && c.isTrigger == b.syncedTrigger;
-  const bool sameFamily = b.familyHierarchyEpoch == SceneObject::HierarchyEpoch() &&
-                          b.familyComponentEpoch == SceneObject::ComponentEpoch();
+  const bool sameFamily = b.familyEpoch == FamilyEpoch();
   if (sameBuild && !t.ChangedSince(b.syncedVersion) &&
       (b.isController || sameFamily || c.AttachedRigidbody() == b.rigidbody))
     return true;
   b.syncedVersion = Transform::LatestVersion();
   if (!sameBuild) {
-    b.syncedShape = s;
+    b.syncedKind = s.kind;
+    b.syncedSize = s.size;
+    b.syncedRadius = s.radius;
+    b.syncedHeight = s.height;
+    b.syncedAxis = static_cast<int8_t>(std::clamp(s.axis, -128, 127));
     b.syncedCenter = c.center;
     b.syncedTrigger = c.isTrigger;
   }
@@ -409,8 +422,7 @@ bool PhysicsWorld::Sync(PhysicsBody& b) {
     if (owner != b.owner || unit != b.unit) Unlink(b);  // the pair filter must see the change
     b.owner = owner;
     b.unit = unit;
-    b.familyHierarchyEpoch = SceneObject::HierarchyEpoch();
-    b.familyComponentEpoch = SceneObject::ComponentEpoch();
+    b.familyEpoch = FamilyEpoch();
   }
   if (trigger != b.isTrigger) Unlink(b);
   b.isTrigger = trigger;
@@ -419,6 +431,10 @@ bool PhysicsWorld::Sync(PhysicsBody& b) {
     Place(b, pose);
     impl_->world.addCollisionObject(&b.object);
     b.inWorld = true;
+    if (b.presentSince == kNever) {
+      b.presentSince = impl_->steps;
+      b.previous = pose;
+    }
     if (!b.isTrigger) ++impl_->disturbances;
     Index(b);
   } else if (!(pose == b.object.getWorldTransform())) {
@@ -447,12 +463,23 @@ void PhysicsWorld::FixedStep(Engine&, float dt) {
     Transform& t = rb.GetTransform();
     t.SetPosition(t.Position() + rb.velocity * dt);
   }
-  for (size_t i = 0; i < impl_->bodies.size(); ++i) Sync(*impl_->bodies[i]);
+  SyncAll();
   FindOverlaps();
   SendChanges();
-  for (auto& b : impl_->bodies) {
-    if (Flies(*b)) b->previous = b->object.getWorldTransform();
-    b->hasPrevious = b->inWorld;
+  for (PhysicsBody* b : impl_->flyers) b->previous = b->object.getWorldTransform();
+  impl_->triggers.clear();
+  impl_->flyers.clear();
+  ++impl_->steps;
+}
+
+// Every body, taking note of the triggers and rigid bodies in the world.
+void PhysicsWorld::SyncAll() {
+  auto& bodies = impl_->bodies;
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    PhysicsBody& b = *bodies[i];
+    if (!Sync(b)) continue;
+    if (b.isTrigger) impl_->triggers.push_back(&b);
+    if (Flies(b)) impl_->flyers.push_back(&b);
   }
 }
 
@@ -462,11 +489,8 @@ void PhysicsWorld::FixedStep(Engine&, float dt) {
 void PhysicsWorld::FindOverlaps() {
   auto& found = impl_->found;
   found.clear();
-  thread_local std::vector<PhysicsBody*> flying;  // rigid bodies, swept after
-  flying.clear();
-  for (auto& owned : impl_->bodies) {
-    PhysicsBody& t = *owned;
-    if (t.inWorld && Flies(t) && t.hasPrevious) flying.push_back(&t);
+  for (PhysicsBody* trigger : impl_->triggers) {
+    PhysicsBody& t = *trigger;
     if (!t.inWorld || !t.isTrigger) continue;
     const uint64_t visit = ++impl_->visits;
     impl_->grid.ForEachNear(t.lo, t.hi, t.moves ? kGridAll : kGridMovers, [&](PhysicsBody& o) {
@@ -481,9 +505,15 @@ void PhysicsWorld::FindOverlaps() {
         found.push_back(MakePair(&t, &o));
     });
   }
-  // The sweeps go through the broadphase: bring it up to date first.
-  if (!flying.empty()) FlushAabbs(true);
-  for (PhysicsBody* b : flying) SweepOverlaps(*b);
+  // Rigid bodies in the world since before this step are swept from their
+  // last pose. The sweeps go through the broadphase: bring it up to date first.
+  bool flushed = false;
+  for (PhysicsBody* b : impl_->flyers) {
+    if (!b->inWorld || !Flies(*b) || b->presentSince >= impl_->steps) continue;
+    if (!flushed) FlushAabbs(true);
+    flushed = true;
+    SweepOverlaps(*b);
+  }
   std::sort(found.begin(), found.end());
   found.erase(std::unique(found.begin(), found.end(), [](auto& x, auto& y) { return x.key == y.key; }), found.end());
 }

@@ -9,13 +9,6 @@
 namespace engine {
 namespace {
 
-void Erase(std::vector<PhysicsBody*>& list, const PhysicsBody* body) {
-  auto it = std::find(list.begin(), list.end(), body);
-  if (it == list.end()) return;
-  *it = list.back();
-  list.pop_back();
-}
-
 // Whether the box lies in the cells it was put in: the same answer as
 // covering it again, for a box of the same cells. False where unsure.
 bool InSameCells(const GridPlace& p, const Vec3& lo, const Vec3& hi) {
@@ -66,11 +59,11 @@ void PlaneGrid::Take(PhysicsBody& body) {
   if (!place.in) return;
   const auto r = static_cast<size_t>(place.role);
   if (place.large) {
-    Erase(large_[r], &body);
+    large_[r].Erase(&body);
   } else {
     for (int32_t x = place.x0; x <= place.x1; ++x)
       for (int32_t z = place.z0; z <= place.z1; ++z) {
-        if (const uint32_t cell = Find(Key(x, z)); cell != kFree) Erase(cells_[cell].lists[r], &body);
+        if (const uint32_t cell = Find(Key(x, z)); cell != kFree) cells_[cell].lists[r].Erase(&body);
       }
   }
   place = GridPlace{};
@@ -83,7 +76,7 @@ PlaneGrid::Lists& PlaneGrid::At(uint64_t key) {
   for (; slots_[i].cell != kFree; i = (i + 1) & mask)
     if (slots_[i].key == key) return cells_[slots_[i].cell].lists;
   slots_[i] = {key, static_cast<uint32_t>(cells_.size())};
-  cells_.push_back({key, {}});
+  cells_.emplace_back().key = key;
   return cells_.back().lists;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/physics/BodyList.h"
 
 namespace engine {
 
@@ -83,8 +84,9 @@ class PlaneGrid {
     return (int64_t{range.x1} - range.x0 + 1) * (int64_t{range.z1} - range.z0 + 1) <= kMostCells;
   }
 
-  using Lists = std::array<std::vector<PhysicsBody*>, 3>;  // by role
-  struct Cell {
+  using Lists = std::array<BodyList, 3>;  // by role
+  // Two cache lines: the key, and each role's first few bodies.
+  struct alignas(64) Cell {
     uint64_t key;
     Lists lists;
   };
