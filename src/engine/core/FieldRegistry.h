@@ -30,25 +30,41 @@ class SceneError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// What Instantiate copied: original object or component -> its copy. One
-// sorted array rather than a node per entry: a unit's clone has dozens.
+// What Instantiate copied: original object or component -> its copy. Each
+// original notes its place in the array as it is added, so a lookup is one
+// read and one comparison, with no sort; a mark left by an earlier map fails
+// the comparison. Maps too large for the marks are sorted instead. One map
+// is filled and read at a time (on the main thread, as objects are).
 class CloneMap {
  public:
   void Reserve(size_t n) { copies_.reserve(n); }
-  void Add(const Object* original, Object* copy) { copies_.emplace_back(original, copy); }
+  void Add(const Object* original, Object* copy) {
+    original->cloneMark_ = static_cast<uint16_t>(std::min<size_t>(copies_.size(), kNoMark));
+    copies_.emplace_back(original, copy);
+  }
   // After the last Add, before the first Remap.
-  void Seal() { std::sort(copies_.begin(), copies_.end(), ByOriginal); }
+  void Seal() {
+    sorted_ = copies_.size() >= kNoMark;
+    if (sorted_) std::sort(copies_.begin(), copies_.end(), ByOriginal);
+  }
   template <class T>
   T* Remap(T* original) const {
     const Object* key = original;
+    if (!key) return original;
+    if (!sorted_) {
+      const size_t at = key->cloneMark_;
+      return at < copies_.size() && copies_[at].first == key ? static_cast<T*>(copies_[at].second) : original;
+    }
     auto it = std::lower_bound(copies_.begin(), copies_.end(), Entry(key, nullptr), ByOriginal);
     return it == copies_.end() || it->first != key ? original : static_cast<T*>(it->second);
   }
 
  private:
+  static constexpr size_t kNoMark = 0xFFFF;
   using Entry = std::pair<const Object*, Object*>;
   static bool ByOriginal(const Entry& a, const Entry& b) { return std::less<const Object*>()(a.first, b.first); }
   std::vector<Entry> copies_;
+  bool sorted_ = false;
 };
 
 // State of one load: ids seen so far and references still to resolve.

@@ -38,6 +38,8 @@ class ObjectBlockScope {
 
 // Base of everything a Ref can point at. The life slot ends with the object,
 // which is how every Ref to it learns that it is gone.
+class CloneMap;
+
 class Object {
  public:
   Object() : lifeSlot_(detail::TakeLifeSlot()) {}
@@ -58,8 +60,12 @@ class Object {
   }
 
  private:
+  friend class CloneMap;
   uint32_t lifeSlot_;
   bool alive_ = true;
+  // Its place in the clone map being filled from it (see CloneMap), in what
+  // would otherwise be padding.
+  mutable uint16_t cloneMark_ = 0;
 };
 
 // Following an empty reference: a broken scene or a unit already gone. The

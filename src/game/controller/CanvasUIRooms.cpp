@@ -64,6 +64,10 @@ void CanvasUI::OpenDoor(Door& door) {
     engine::Log::Warning("door " + door.GameObject().Name() + " leads nowhere; the hero stays");
     return;
   }
+  // Off the list while it moves: with the room left's units still on the
+  // list's grid, a hero placed a room away would stretch the grid over both.
+  // The record skips the hero, and it joins again after the room's units.
+  listBasePlayer.Remove(player.Get());
   // Placed before the record, so that the saved hero stands at the arrival point.
   engine::Transform& hero = player->GetTransform();
   hero.SetPosition(pair->positionSphere->GetTransform().Position());

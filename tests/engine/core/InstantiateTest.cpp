@@ -94,3 +94,30 @@ TEST(Instantiate, PartOfACloneOutlivesTheRest) {
   e.Frame(0.02);
   EXPECT_FALSE(gone);
 }
+
+TEST(Instantiate, ReferencesIntoAnEarlierCloneStayThere) {
+  // Each original notes its place in the map of the clone being made; a
+  // later clone must not read that note as its own. A clone too large for
+  // the notes takes the sorted way and answers the same.
+  RegisterTestType<Linker>("Linker");
+  for (const int parts : {3, 70000}) {
+    SCOPED_TRACE(parts);
+    Engine e;
+    SceneObject& first = e.CreateObject("first");
+    for (int i = 0; i < parts; ++i) e.CreateObject("a", &first);
+    SceneObject& second = e.CreateObject("second");
+    for (int i = 0; i < parts; ++i) e.CreateObject("b", &second);
+    auto& head = second.AddComponent<Linker>();
+    // The object that sits where the second template's own last part sits in the first's map.
+    head.outer = first.GetChild(static_cast<size_t>(parts - 1));
+    head.inner = second.GetChild(static_cast<size_t>(parts - 1));
+    head.peer = &head;
+    e.Instantiate(first);
+    SceneObject& copy = e.Instantiate(second);
+    const auto* c = copy.GetComponent<Linker>();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->outer.Get(), first.GetChild(static_cast<size_t>(parts - 1)));
+    EXPECT_EQ(c->inner.Get(), copy.GetChild(static_cast<size_t>(parts - 1)));
+    EXPECT_EQ(c->peer.Get(), c);
+  }
+}
