@@ -19,7 +19,13 @@ constexpr int64_t kSlack = 16;          // cells added around a unit that grows 
 constexpr int64_t kMemoCells = 36;      // a memo that would check more cells holds only while nothing changes
 constexpr size_t kKeptRemoved = 256;    // removed nodes kept before a new layout lets them go
 
-int64_t CellOf(double v) { return static_cast<int64_t>(std::floor(v / kCell)); }
+// The cell of a coordinate within a few grid widths of zero (every caller
+// makes sure), as floor would give it, without a call into libm: the
+// baseline instruction set has no rounding instruction.
+int64_t CellOf(double v) {
+  const auto i = static_cast<int64_t>(v / kCell);
+  return i - (static_cast<double>(i) > v / kCell);
+}
 
 // Unique across grids, so a memo never matches a grid it was not taken on.
 uint64_t NextLayout() {
@@ -243,7 +249,7 @@ bool UnitGrid::Grow(int64_t cx, int64_t cz) {
 
 // Takes the node if it beats the best so far: nearer, or as near and added
 // earlier. Being alive is asked last, as the fewest get that far.
-void UnitGrid::Offer(const Node& node, uint64_t order, float d, Best& best) {
+inline void UnitGrid::Offer(const Node& node, uint64_t order, float d, Best& best) {
   const bool better = d < best.limit || (best.node && d == best.limit && order < best.order);
   if (!better || !node.unit.Get()) return;
   best.limit = d;
@@ -254,7 +260,7 @@ void UnitGrid::Offer(const Node& node, uint64_t order, float d, Best& best) {
 // Each item whose squared distance may still be as near as the best (the
 // margin covers the rounding of the square and of the root) is measured:
 // the root of the square summed as engine::Distance sums it is its distance.
-void UnitGrid::OfferItems(const std::vector<Item>& items, const engine::Vec3& from, Best& best) {
+inline void UnitGrid::OfferItems(const std::vector<Item>& items, const engine::Vec3& from, Best& best) {
   float bound = best.limit * best.limit * (1 + 1e-5f);
   for (const Item& item : items) {
     const engine::Vec3 d = from - item.position;
@@ -320,6 +326,7 @@ bool UnitGrid::Holds(const Memo& memo, const engine::Vec3& from, float limit) co
   if (!std::isfinite(from.x) || !std::isfinite(from.z) || std::fabs(from.x) > kFar || std::fabs(from.z) > kFar)
     return false;
   const double reach = static_cast<double>(memo.node ? memo.distance : limit) * (1 + 1e-5) + 1e-3;
+  if (!(reach <= kMemoCells)) return false;  // more cells than that across
   const int64_t x0 = std::max(minX_, CellOf(from.x - reach)), x1 = std::min(minX_ + width_ - 1, CellOf(from.x + reach));
   const int64_t z0 = std::max(minZ_, CellOf(from.z - reach)), z1 = std::min(minZ_ + depth_ - 1, CellOf(from.z + reach));
   if (std::max<int64_t>(0, x1 - x0 + 1) * std::max<int64_t>(0, z1 - z0 + 1) > kMemoCells) return false;
@@ -352,32 +359,46 @@ const UnitGrid::Node* UnitGrid::Seed(const Memo& memo) const {
 }
 
 // Only the cells in use that a unit as near as the best so far could stand
-// in are visited: row by row outwards from the query's, each row from where
-// the circle of that reach crosses it to where it leaves it. The bound
-// shrinks as better units are found; the slop covers the rounding of float
-// distances, and height only adds to a distance.
+// in are visited: row by row outwards from the query's (that row, the one
+// above, the one below, and so on), each row from where the circle of that
+// reach crosses it to where it leaves it. The bound shrinks as better units
+// are found; the slop covers the rounding of float distances, and height
+// only adds to a distance. Beyond a row out of reach, the rows further that
+// way are further still. Every search of every unit comes here, mostly for
+// one row of a few cells, so it is one loop without calls.
 void UnitGrid::SearchRows(const engine::Vec3& from, Best& best) const {
   if (boundsStale_) FindBounds();
   if (usedX1_ < usedX0_) return;
-  const double qx = from.x, qz = from.z, cell = kCell;
-  // Whether row z lies within reach; if so, its cells within reach are offered.
-  auto row = [&](int64_t z) {
-    const double ez = std::max({0.0, z * cell - qz, qz - (z + 1) * cell});
-    const double reach = best.limit * (1 + 1e-5) + 1e-3;
-    if (ez > reach) return false;
-    const double w = std::sqrt(reach * reach - ez * ez);
-    const int64_t x0 = std::max(usedX0_, CellOf(qx - w)), x1 = std::min(usedX1_, CellOf(qx + w));
-    const std::vector<Item>* cells = cells_.data() + (z - minZ_) * width_ - minX_;
-    for (int64_t x = x0; x <= x1; ++x)
-      if (!cells[x].empty()) OfferItems(cells[x], from, best);
-    return true;
-  };
-  // Beyond a row out of reach, the rows further that way are further still.
+  const double qx = from.x, qz = from.z;
   const int64_t cz = std::clamp(CellOf(qz), usedZ0_, usedZ1_);
-  bool up = row(cz), down = up;
-  for (int64_t k = 1; up || down; ++k) {
-    up = up && cz + k <= usedZ1_ && row(cz + k);
-    down = down && cz - k >= usedZ0_ && row(cz - k);
+  int64_t above = cz, below = cz;  // the rows visited so far
+  bool up = true, down = true;
+  for (int64_t z = cz;;) {
+    const double ez = std::max(0.0, std::max(z * kCell - qz, qz - (z + 1) * kCell));
+    const double reach = best.limit * (1 + 1e-5) + 1e-3;
+    if (ez <= reach) {
+      // Within a grid's width of the query; the cells on the row are clamped to the bounds in use.
+      const double w = std::min(std::sqrt(reach * reach - ez * ez), 4.0 * kFar);
+      const int64_t x0 = std::max(usedX0_, CellOf(qx - w)), x1 = std::min(usedX1_, CellOf(qx + w));
+      const std::vector<Item>* cells = cells_.data() + (z - minZ_) * width_ - minX_;
+      for (int64_t x = x0; x <= x1; ++x)
+        if (!cells[x].empty()) OfferItems(cells[x], from, best);
+    } else if (z > cz) {
+      up = false;
+    } else if (z < cz) {
+      down = false;
+    } else {
+      return;
+    }
+    up = up && above < usedZ1_;
+    down = down && below > usedZ0_;
+    if (up && (!down || above - cz <= cz - below)) {
+      z = ++above;
+    } else if (down) {
+      z = --below;
+    } else {
+      return;
+    }
   }
 }
 

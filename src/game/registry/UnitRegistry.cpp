@@ -55,7 +55,8 @@ std::optional<TargetEnemy> UnitRegistry::FindTargetEnemy(const engine::SceneObje
 
 std::optional<TargetPlayer> UnitRegistry::FindTargetPlayer(const engine::SceneObject& currentCharacter,
                                                             SearchMemo& memo) const {
-  const uint64_t reused = memo.allies.reused;
+  // The memos are read for the witness only: a search touches no more of them than it needs.
+  const uint64_t reused = witness_ ? memo.allies.reused : 0;
   auto answer = PlayerSearch(*this, currentCharacter.GetTransform().Position(), &memo);
   if (witness_) witness_->Saw(currentCharacter, answer, memo.allies.reused != reused);
   return answer;
@@ -63,7 +64,7 @@ std::optional<TargetPlayer> UnitRegistry::FindTargetPlayer(const engine::SceneOb
 
 std::optional<TargetEnemy> UnitRegistry::FindTargetEnemy(const engine::SceneObject& currentCharacter,
                                                           SearchMemo& memo) const {
-  const uint64_t reused = memo.warriors.reused + memo.monsters.reused;
+  const uint64_t reused = witness_ ? memo.warriors.reused + memo.monsters.reused : 0;
   auto answer = EnemySearch(*this, currentCharacter.GetTransform().Position(), &memo);
   if (witness_) witness_->Saw(currentCharacter, answer, memo.warriors.reused + memo.monsters.reused == reused + 2);
   return answer;
