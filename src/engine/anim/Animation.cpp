@@ -60,8 +60,7 @@ AnimationState* Animation::Find(const std::string& name, bool warn) {
 // States are made once, so a slot filled by this player keeps naming the
 // first state of its name unless the name asked for changed.
 AnimationState* Animation::Find(const std::string& name, bool warn, ClipSlot& slot) {
-  // Only a filled slot names states, and only loaded ones.
-  if (slot.clip && slot.states == statesId_ && slot.clip->name == name) return &states_[slot.index];
+  if (Holds(slot, name)) return &states_[slot.index];
   AnimationState* found = Find(name, warn);
   if (found) slot = ClipSlot{statesId_, IndexOf(*found), &found->Clip()};
   return found;
@@ -99,7 +98,7 @@ bool Animation::Play(const std::string& name) {
   return Play(name, slot);
 }
 
-bool Animation::Play(const std::string& name, ClipSlot& slot) {
+bool Animation::PlayFound(const std::string& name, ClipSlot& slot) {
   AnimationState* target = Find(name, true, slot);
   if (!target) return false;
   // Units ask for their clip every step: only a real change poses again.
@@ -169,11 +168,6 @@ void Animation::Stop() {
 bool Animation::IsPlaying(const std::string& name) {
   ClipSlot slot;
   return IsPlaying(name, slot);
-}
-
-bool Animation::IsPlaying(const std::string& name, ClipSlot& slot) {
-  const AnimationState* s = Find(name, false, slot);
-  return s && Playing(IndexOf(*s));
 }
 
 bool Animation::IsPlaying() {

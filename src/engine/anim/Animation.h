@@ -41,9 +41,16 @@ class Animation final : public AnimatedComponent {
   // Null for a clip the player does not have.
   const AnimationState* State(const std::string& name);
   // The same, with the slot the caller keeps for that name.
-  bool Play(const std::string& name, ClipSlot& slot);
+  // Units ask these every step, mostly for what they asked last.
+  bool Play(const std::string& name, ClipSlot& slot) {
+    return (Holds(slot, name) && slot.index == sole_) || PlayFound(name, slot);
+  }
   bool CrossFade(const std::string& name, ClipSlot& slot, float fadeLength = kDefaultFade);
-  bool IsPlaying(const std::string& name, ClipSlot& slot);
+  bool IsPlaying(const std::string& name, ClipSlot& slot) {
+    if (Holds(slot, name)) return Playing(slot.index);
+    const AnimationState* s = Find(name, false, slot);
+    return s && Playing(IndexOf(*s));
+  }
   const AnimationState* State(const std::string& name, ClipSlot& slot);
 
   void Advance(float deltaTime) override;
@@ -61,6 +68,12 @@ class Animation final : public AnimatedComponent {
   void LoadClips();
   AnimationState* Find(const std::string& name, bool warn);
   AnimationState* Find(const std::string& name, bool warn, ClipSlot& slot);
+  // Whether the slot names a state of this player by this name; only a
+  // filled slot names states, and only loaded ones.
+  bool Holds(const ClipSlot& slot, const std::string& name) const {
+    return slot.clip && slot.states == statesId_ && slot.clip->name == name;
+  }
+  bool PlayFound(const std::string& name, ClipSlot& slot);
   size_t IndexOf(const AnimationState& s) const { return static_cast<size_t>(&s - states_.data()); }
   // A state stops and is all zeros again; Reset leaves the list of those playing alone.
   void Rewind(AnimationState& s);

@@ -36,7 +36,10 @@ Vec3 EulerAngles(const Quat& q) {
 Quat LookRotation(const Vec3& forward, const Vec3& up, const Quat& ifZero) {
   const float len = glm::length(forward);
   if (len < 1e-6f) return ifZero;
-  const Vec3 f = forward / len;
+  return LookRotationUnit(forward / len, up);
+}
+
+Quat LookRotationUnit(const Vec3& f, const Vec3& up) {
   Vec3 r = glm::cross(up, f);
   if (glm::length(r) < 1e-6f) {
     // Looking straight along `up`: any right vector will do.

@@ -27,6 +27,9 @@ Vec3 EulerAngles(const Quat& q);  // degrees, each in [0, 360)
 // The rotation whose forward is `forward` and whose up is as close to `up` as
 // it can be; `ifZero` when forward has no length.
 Quat LookRotation(const Vec3& forward, const Vec3& up = kUp, const Quat& ifZero = Identity());
+// The same for a forward of length 1 as LookRotation divides it to: all it
+// depends on, for callers that keep the answer while forward stays the same.
+Quat LookRotationUnit(const Vec3& forward, const Vec3& up = kUp);
 
 // A quaternion read from stored data; all four components 0 means identity.
 Quat QuatFromStored(float x, float y, float z, float w);

@@ -33,7 +33,7 @@ void AllyStep(Unit& unit) {
     return;
   }
   if (unit.IsAttack()) return;  // no turning or moving mid-swing
-  FaceTowards(unit.GetTransform(), target->x(), target->z());
+  FaceTowards(unit.GetTransform(), target->x(), target->z(), self.facingMemo);
   if (target->distance < kMeleeDistance) {
     unit.PlayAttack();
     return;

@@ -80,7 +80,7 @@ void EnemyWarrior::FixedUpdate() {
   }
   if (IsAttack()) return;  // no turning or moving mid-swing
   const engine::Vec3 at = target->player->GetTransform().Position();
-  FaceTowards(GetTransform(), at.x, at.z);
+  FaceTowards(GetTransform(), at.x, at.z, facingMemo);
   if (target->distance < kMeleeDistance) {
     anim->Play(attackAnim1, attack1Slot);
     return;

@@ -6,6 +6,7 @@
 #include "engine/core/Object.h"
 #include "game/registry/SearchMemo.h"
 #include "game/units/EEnemyWarriorType.h"
+#include "game/units/FacingMemo.h"
 
 namespace engine {
 class Animation;
@@ -52,6 +53,7 @@ class EnemyWarrior : public engine::Component {
   bool isBeginArrowAnim = false;  // a bow shot is asked for and not started yet
   float damage = 0;
   SearchMemo searchMemo;
+  FacingMemo facingMemo;
   // Where the clips asked for every step were found.
   mutable engine::ClipSlot arrowSlot, attack1Slot, attack2Slot, walkSlot, runSlot;
 

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "game/registry/SearchMemo.h"
+#include "game/units/FacingMemo.h"
 
 namespace engine {
 class Animation;
@@ -48,6 +49,7 @@ class IPlayer : public engine::Component {
  protected:
   float damage = 0;  // received since the unit's last own physics step
   SearchMemo searchMemo;  // of the kinds that search
+  FacingMemo facingMemo;  // of the kinds that turn to their targets
 
  public:
   void Damage(float damage) { this->damage += damage; }

@@ -60,7 +60,7 @@ void Monster::FixedUpdate() {
   }
   if (state == attack) return;  // no turning or moving mid-attack
   const engine::Vec3 at = target->player->GetTransform().Position();
-  FaceTowards(GetTransform(), at.x, at.z);
+  FaceTowards(GetTransform(), at.x, at.z, facingMemo);
   if (target->distance < kMeleeDistance) {
     BeginAttack();
     return;

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "game/registry/SearchMemo.h"
+#include "game/units/FacingMemo.h"
 #include "game/units/EMonsterType.h"
 
 namespace engine {
@@ -41,6 +42,7 @@ class Monster : public engine::Component {
   float damage = 0;
   int attacks = 0;  // attacks begun
   SearchMemo searchMemo;
+  FacingMemo facingMemo;
 
  public:
   void Start() override;

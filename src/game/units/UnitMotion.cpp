@@ -17,21 +17,35 @@ void FallIfAirborne(engine::CharacterController& controller) {
   controller.Move(engine.System<engine::PhysicsWorld>().Gravity() * 3.0f * engine.time.FixedDeltaTime());
 }
 
-bool IsPlayingClip(engine::Animation& anim, const std::string& clip, engine::ClipSlot& slot) {
-  return !clip.empty() && anim.IsPlaying(clip, slot);
+namespace {
+
+// Units in a melee face the same foe step after step: a turn that leaves
+// the rotation as it was writes nothing, so what follows the transform sees
+// no change. A root keeps the rotation normalised as it is given.
+void TurnTo(engine::Transform& transform, const engine::Quat& facing, const engine::Quat& kept) {
+  if (!transform.GameObject().Parent() && std::memcmp(&kept, &transform.LocalRotation(), sizeof kept) == 0) return;
+  transform.SetRotation(facing);
 }
 
-void FaceTowards(engine::Transform& transform, float x, float z) {
+}  // namespace
+
+void FaceTowards(engine::Transform& transform, float x, float z, FacingMemo& memo) {
   const engine::Vec3 own = transform.Position();
-  const engine::Quat facing = engine::LookRotation(engine::Vec3(x - own.x, 0, z - own.z), engine::kUp, transform.Rotation());
-  // Units in a melee face the same foe step after step: a turn that leaves
-  // the rotation as it was writes nothing, so what follows the transform
-  // sees no change. A root keeps the rotation normalised as it is given.
-  if (!transform.GameObject().Parent()) {
-    const engine::Quat kept = glm::normalize(facing);
-    if (std::memcmp(&kept, &transform.LocalRotation(), sizeof kept) == 0) return;
+  const engine::Vec3 towards(x - own.x, 0, z - own.z);
+  const float length = glm::length(towards);
+  if (length < 1e-6f) {
+    // On the point: LookRotation keeps the rotation as it is.
+    const engine::Quat facing = transform.Rotation();
+    TurnTo(transform, facing, glm::normalize(facing));
+    return;
   }
-  transform.SetRotation(facing);
+  const engine::Vec3 heading = towards / length;
+  if (std::memcmp(&heading, &memo.heading, sizeof heading) != 0) {
+    memo.heading = heading;
+    memo.facing = engine::LookRotationUnit(heading, engine::kUp);
+    memo.kept = glm::normalize(memo.facing);
+  }
+  TurnTo(transform, memo.facing, memo.kept);
 }
 
 UnitRegistry& RequireRegistry(engine::Component& unit, CanvasUI* canvasUI) {

@@ -2,13 +2,13 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/anim/ClipSlot.h"
+#include "engine/anim/Animation.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
+#include "game/units/FacingMemo.h"
 
 namespace engine {
-class Animation;
 class CharacterController;
 class Transform;
 }  // namespace engine
@@ -26,10 +26,12 @@ void FallIfAirborne(engine::CharacterController& controller);
 
 // Whether the clip plays; an empty clip field means the kind has no such
 // clip, which needs no looking up.
-bool IsPlayingClip(engine::Animation& anim, const std::string& clip, engine::ClipSlot& slot);
+inline bool IsPlayingClip(engine::Animation& anim, const std::string& clip, engine::ClipSlot& slot) {
+  return !clip.empty() && anim.IsPlaying(clip, slot);
+}
 
 // Turns about world up to face the point (x, z), ignoring height.
-void FaceTowards(engine::Transform& transform, float x, float z);
+void FaceTowards(engine::Transform& transform, float x, float z, FacingMemo& memo);
 
 // A component the unit's template must carry on the unit's own object. A
 // unit without one cannot act: it is switched off and the start fails.
