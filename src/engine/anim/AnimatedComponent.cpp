@@ -51,13 +51,8 @@ AnimatedComponent::ClipBinding& AnimatedComponent::FindBinding(const std::shared
     std::erase_if(clipBindings_, [](const ClipBinding& c) { return c.clip.expired(); });
     ClipBinding binding{shared, {}};
     std::vector<SceneObject*> targets;
-    for (auto& track : shared->tracks) {
-      Ref<SceneObject>& bound = bindings_[track.path];
-      if (!bound.Get()) bound = GameObject().FindChild(track.path);
-      Binding& b = binding.tracks.emplace_back(Binding{bound, false});
-      if (SceneObject* target = b.target.Get()) Bound(*target, b.carriesVolume);
-      targets.push_back(b.target.Get());
-    }
+    for (auto& track : shared->tracks)
+      targets.push_back(Rebind(binding.tracks.emplace_back(Binding{{}, false}), track));
     for (size_t i = 0; i < targets.size(); ++i)
       for (size_t k = 0; k < i; ++k)
         binding.shared = binding.shared || shared->tracks[i].path == shared->tracks[k].path ||
@@ -69,7 +64,8 @@ AnimatedComponent::ClipBinding& AnimatedComponent::FindBinding(const std::shared
   return *it;
 }
 
-// The child was destroyed: look it up again, unless another clip did.
+// Binds a track to the object of its path, looked up again if that one is
+// gone and no other clip found it since.
 SceneObject* AnimatedComponent::Rebind(Binding& b, const ClipTrack& track) {
   Ref<SceneObject>& bound = bindings_[track.path];
   if (!bound.Get()) bound = GameObject().FindChild(track.path);

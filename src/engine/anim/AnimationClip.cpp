@@ -120,10 +120,6 @@ float LoopTime(float time, float length) {
   return static_cast<float>(left);
 }
 
-}  // namespace
-
-namespace {
-
 uint32_t Bits(float f) {
   uint32_t b;
   std::memcpy(&b, &f, sizeof b);

@@ -293,11 +293,15 @@ void Engine::Destroy(Ref<SceneObject> object, float delaySeconds) {
 
 void Engine::RunDestructions(bool everything) {
   if (destroyQueue_.empty() && !everything) return;
-  std::vector<SceneObject*> dying;
+  // The dying with their serials: a room's worth does not fit the cache, so
+  // each walk over them costs a miss per object; they are walked as few
+  // times as the order of events allows.
+  std::vector<Dying> dying;
+  const auto objectAt = [&](size_t i) { return static_cast<SceneObject*>(const_cast<void*>(dying[i].what)); };
   auto markTree = [&](auto& self, SceneObject* o) -> void {
     if (o->dying_) return;
     o->dying_ = true;
-    dying.push_back(o);
+    dying.push_back({o->serial_, o});
     for (auto* c : o->children_) self(self, c);
   };
   if (everything) {
@@ -315,12 +319,12 @@ void Engine::RunDestructions(bool everything) {
 
   // OnDestroy runs in creation order. It may make, destroy and re-parent
   // objects and add components: walk copies and indices, never the live lists.
-  std::vector<Dying> order;
-  order.reserve(dying.size());
-  for (SceneObject* o : dying) order.push_back({o->serial_, o});
-  SortBySerial(order);
-  for (const Dying& d : order) {
-    const SceneObject* o = static_cast<const SceneObject*>(d.what);
+  SortBySerial(dying);
+  const size_t marked = dying.size();
+  size_t componentCount = 0;
+  for (size_t k = 0; k < marked; ++k) {
+    const SceneObject* o = objectAt(k);
+    componentCount += o->components_.size();
     for (size_t i = 0; i < o->components_.size(); ++i) {
       Component* c = o->components_[i].get();
       if (c->started_) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
@@ -328,37 +332,37 @@ void Engine::RunDestructions(bool everything) {
   }
   // What OnDestroy destroyed waits in the queue for the next frame; what it
   // hung under a dying object goes with it now.
-  for (const Dying& d : order) {
-    SceneObject* o = static_cast<SceneObject*>(const_cast<void*>(d.what));
+  for (size_t k = 0; k < marked; ++k) {
+    SceneObject* o = objectAt(k);
     for (size_t i = 0; i < o->children_.size(); ++i) markTree(markTree, o->children_[i]);
   }
   destroyQueue_.erase(std::remove_if(destroyQueue_.begin(), destroyQueue_.end(), [](const SceneObject* o) { return o->dying_; }),
                       destroyQueue_.end());
-  std::vector<Dying> deadObjects, deadComponents;
-  deadObjects.reserve(dying.size());
-  for (auto* o : dying) {
+  // Each list is given only the dead it can hold, sorted as the list is.
+  std::vector<Dying> deadComponents, deadUpdated, deadFixedUpdated;
+  deadComponents.reserve(componentCount);
+  std::vector<std::vector<Dying>> deadOfType(byType_.size());
+  for (size_t k = 0; k < dying.size(); ++k) {
+    SceneObject* o = objectAt(k);
     if (o->parent_ && !o->parent_->dying_) {
       auto& sib = o->parent_->children_;
       sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
     }
     o->EndLife();
-    deadObjects.push_back({o->serial_, o});
     for (auto& c : o->components_) {
       c->EndLife();
-      deadComponents.push_back({c->serial_, c.get()});
+      const Dying d{c->serial_, c.get()};
+      deadComponents.push_back(d);
+      if (!c->Type() || c->Type()->hasUpdate) deadUpdated.push_back(d);
+      if (!c->Type() || c->Type()->hasFixedUpdate) deadFixedUpdated.push_back(d);
+      deadOfType[TypeSlot(*c)].push_back(d);
     }
   }
-  SortBySerial(deadObjects);
+  SortBySerial(dying);
   SortBySerial(deadComponents);
-  // Each list is given only the dead it can hold.
-  std::vector<Dying> deadUpdated, deadFixedUpdated;
-  std::vector<std::vector<Dying>> deadOfType(byType_.size());
-  for (const Dying& d : deadComponents) {
-    const Component& c = *static_cast<const Component*>(d.what);
-    if (!c.Type() || c.Type()->hasUpdate) deadUpdated.push_back(d);
-    if (!c.Type() || c.Type()->hasFixedUpdate) deadFixedUpdated.push_back(d);
-    deadOfType[TypeSlot(c)].push_back(d);
-  }
+  SortBySerial(deadUpdated);
+  SortBySerial(deadFixedUpdated);
+  for (auto& dead : deadOfType) SortBySerial(dead);
   const auto componentSerial = [](const Component* c) { return c->serial_; };
   RemoveInOrder(components_, deadComponents, componentSerial);
   RemoveInOrder(updated_, deadUpdated, componentSerial);
@@ -369,11 +373,12 @@ void Engine::RunDestructions(bool everything) {
   SweepRoutines();
   // Children are deleted by nobody but this list; drop links first so no
   // destructor walks a freed parent.
-  for (auto* o : dying) {
+  for (size_t k = 0; k < dying.size(); ++k) {
+    SceneObject* o = objectAt(k);
     o->children_.clear();
     o->parent_ = nullptr;
   }
-  RemoveInOrder(objects_, deadObjects, [](const std::unique_ptr<SceneObject>& o) { return o->serial_; });
+  RemoveInOrder(objects_, dying, [](const std::unique_ptr<SceneObject>& o) { return o->serial_; });
 }
 
 template <class Entry, class SerialOf>
@@ -392,6 +397,12 @@ void Engine::RemoveInOrder(std::vector<Entry>& list, const std::vector<Dying>& d
   size_t read = 0, write = 0;
   for (const Dying& d : dead) {
     if (read >= n) break;
+    // Most of the dead follow each other in the list: those are known by
+    // their address, without reading their serial.
+    if (entryIs(list[read], d.what)) {
+      ++read;
+      continue;
+    }
     size_t lo = read, hi = read, step = 1;
     while (hi < n && serialAt(hi) < d.serial) {
       lo = hi + 1;

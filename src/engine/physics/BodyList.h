@@ -7,11 +7,11 @@ namespace engine {
 
 struct PhysicsBody;
 
-// The bodies of one grid cell in one role, in the order they came: the first
-// few are kept in the list itself, so a search that reads a cell with few
-// bodies finds them in the cell's own cache lines instead of one heap block
-// more per list. Past that it moves to the heap and stays there, so bodies
-// walking through a cell allocate nothing.
+// The bodies of one grid cell in one role; one taken out leaves the last in
+// its place. The first few are kept in the list itself, so a search that reads
+// a cell with few bodies finds them in the cell's own cache lines instead of one
+// heap block more per list. Past that it moves to the heap and stays there, so
+// bodies walking through a cell allocate nothing.
 class BodyList {
  public:
   static constexpr uint32_t kInline = 3;

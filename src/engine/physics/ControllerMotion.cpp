@@ -283,7 +283,7 @@ ECollisionFlags PhysicsWorld::MoveController(CharacterController& cc, Vec3 motio
   // Picks up a teleport or a moved parent since the last step.
   if (!Sync(b)) return ECollisionFlags::None;
 
-  const Vec3 before = FromBt(b.object.getWorldTransform().getOrigin());
+  const Vec3 before = b.at;
   // Nothing was put where it stands since its last move ended clear.
   const bool calm = b.calmSince == impl_->disturbances && before == b.movedTo;
   std::optional<FlatMove> flat;
@@ -305,10 +305,10 @@ ECollisionFlags PhysicsWorld::MoveController(CharacterController& cc, Vec3 motio
       impl_->world.contactTest(&b.object, overlap);
       if (overlap.push == Vec3(0)) break;
       const Vec3 out = overlap.push + glm::normalize(overlap.push) * Skin(cc);
-      SetOrigin(b, b.object.getWorldTransform().getOrigin() + ToBt(out));
+      SetOrigin(b, ToBt(b.at) + ToBt(out));
       impl_->world.updateSingleAabb(&b.object);
     }
-    const Vec3 start = FromBt(b.object.getWorldTransform().getOrigin());
+    const Vec3 start = b.at;
     Mover mover(impl_->world, b, cc, cosLimit);
     end = start;
     flags = mover.Run(end, motion, false);
@@ -336,7 +336,7 @@ ECollisionFlags PhysicsWorld::MoveController(CharacterController& cc, Vec3 motio
   t.SetPosition(t.Position() + (end - before));
   // The transform now matches the capsule: the next sync has nothing to do.
   b.syncedVersion = Transform::LatestVersion();
-  SetOrigin(b, ToBt(end));
+  b.at = end;  // Bullet's copy follows with the broadphase box (see Moved)
   Moved(b);
   cc.collisionFlags = flags;
   cc.isGrounded = HasFlag(flags, ECollisionFlags::Below);

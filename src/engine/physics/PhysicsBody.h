@@ -36,7 +36,9 @@ struct alignas(64) PhysicsBody {
   bool levelBox = false;           // a box lying along the world's axes, whose top moves solve exactly
   ColliderShape::EKind kind = ColliderShape::EKind::Box;
 
-  alignas(64) Vec3 at{0, 0, 0};    // the origin of its pose (see SetOrigin)
+  // The origin of its pose. After a controller's move, Bullet's copy waits
+  // with its broadphase box (aabbStale) until a Bullet query needs it.
+  alignas(64) Vec3 at{0, 0, 0};
   Vec3 dims{0, 0, 0};              // what the shape was built from, already scaled
   Vec3 halfExtents{0, 0, 0};       // of a box or capsule in its own axes, margin included; else 0
   Vec3 core{0, 0, 0};              // of a box or capsule: its half extents less the margin

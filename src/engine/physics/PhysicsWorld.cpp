@@ -89,6 +89,9 @@ float MaxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
 
 // Bullet's own answer for one pair.
 bool BulletTouches(btCollisionWorld& world, PhysicsBody& a, PhysicsBody& b) {
+  // A controller's pose there may still wait for its broadphase box.
+  for (PhysicsBody* x : {&a, &b})
+    if (x->aabbStale) x->object.getWorldTransform().setOrigin(ToBt(x->at));
   ContactFound contact;
   world.contactPairTest(&a.object, &b.object, contact);
   return contact.touching;
@@ -220,8 +223,8 @@ void PhysicsWorld::Index(PhysicsBody& b) {
   const btTransform& pose = b.object.getWorldTransform();
   if (b.isController) {
     // Always upright: the turned extent is the extent.
-    lo = pose.getOrigin() - ToBt(b.halfExtents);
-    hi = pose.getOrigin() + ToBt(b.halfExtents);
+    lo = ToBt(b.at) - ToBt(b.halfExtents);
+    hi = ToBt(b.at) + ToBt(b.halfExtents);
   } else if (b.kind == ColliderShape::EKind::Box || b.kind == ColliderShape::EKind::Capsule) {
     // What the shape's getAabb works out, without the call.
     const btMatrix3x3 abs = pose.getBasis().absolute();
@@ -245,7 +248,7 @@ void PhysicsWorld::MarkStale(PhysicsBody& b) {
 }
 
 void PhysicsWorld::Moved(PhysicsBody& b) {
-  b.movedTo = FromBt(b.object.getWorldTransform().getOrigin());
+  b.movedTo = b.at;
   b.calmSince = impl_->disturbances;
   Index(b);
   MarkStale(b);
@@ -255,6 +258,7 @@ void PhysicsWorld::FlushAabbs(bool triggersToo) {
   auto flush = [&](std::vector<PhysicsBody*>& stale) {
     for (PhysicsBody* b : stale) {
       b->aabbStale = false;
+      b->object.getWorldTransform().setOrigin(ToBt(b->at));
       impl_->world.updateSingleAabb(&b->object);
     }
     stale.clear();
@@ -313,7 +317,7 @@ bool PhysicsWorld::Sync(PhysicsBody& b) {
     b.syncedTrigger = c.isTrigger;
   }
   // A controller that only turned keeps its upright capsule where it is.
-  const Vec3 at = FromBt(b.object.getWorldTransform().getOrigin());
+  const Vec3 at = b.at;
   Vec3 point;
   if (sameBuild && b.isController && t.LocalScale() == b.syncedScale && PointOnUprightAxis(t, c.center, point) &&
       point == at)
@@ -437,11 +441,12 @@ bool PhysicsWorld::Sync(PhysicsBody& b) {
     }
     if (!b.isTrigger) ++impl_->disturbances;
     Index(b);
-  } else if (!(pose == b.object.getWorldTransform())) {
+  } else if (b.isController ? FromBt(pose.getOrigin()) != b.at  // a controller's basis is always the identity
+                             : !(pose == b.object.getWorldTransform())) {
     // A turn of a controller's object may move the capsule by a rounding
     // error; that puts it into nothing.
     constexpr float kTeleport = 1e-4f;
-    const Vec3 was = FromBt(b.object.getWorldTransform().getOrigin());
+    const Vec3 was = b.at;
     if (b.isController && glm::length(FromBt(pose.getOrigin()) - was) <= kTeleport) {
       if (b.movedTo == was) b.movedTo = FromBt(pose.getOrigin());
     } else if (!b.isTrigger) {
