@@ -158,9 +158,11 @@ void PhysicsWorld::Attach(Collider& collider) {
   auto owned = std::make_unique<PhysicsBody>();
   PhysicsBody& b = *owned;
   b.collider = &collider;
+  b.transform = &collider.GameObject().GetTransform();
   b.id = impl_->nextId++;
   b.index = impl_->bodies.size();
-  b.isController = dynamic_cast<CharacterController*>(&collider) != nullptr;
+  b.colliderClass = ClassOf(collider);
+  b.isController = b.colliderClass == PhysicsBody::EClass::Controller;
   b.object.setUserPointer(&b);
   impl_->bodies.push_back(std::move(owned));
   collider.world_ = this;
@@ -292,19 +294,26 @@ void PhysicsWorld::EndPairsOf(PhysicsBody& b, bool sendLeaves) {
 
 bool PhysicsWorld::Sync(PhysicsBody& b) {
   Collider& c = *b.collider;
-  if (!c.IsActiveAndEnabled()) {
+  if (!ColliderActive(b)) {
     Remove(b, true);
     return false;
   }
-  const Transform& t = c.GameObject().GetTransform();
-  ColliderShape s = c.Shape();
+  const Transform& t = *b.transform;
+  ColliderShape s = ShapeOf(c, b.colliderClass);
   // Most colliders stand still relative to their object between steps: skip
   // them. Meshes are compared by content below, so they always take the long way.
   const bool sameBuild = b.inWorld && s.kind != ColliderShape::EKind::Mesh && SameShape(s, b) &&
                          c.center == b.syncedCenter && c.isTrigger == b.syncedTrigger;
-  const bool sameFamily = b.familyEpoch == FamilyEpoch();
+  // Looked up once a sync, and only when the family may have changed.
+  Rigidbody* attached = nullptr;
+  bool lookedUp = false;
+  auto attachedRigidbody = [&] {
+    if (!lookedUp) attached = c.AttachedRigidbody();
+    lookedUp = true;
+    return attached;
+  };
   if (sameBuild && !t.ChangedSince(b.syncedVersion) &&
-      (b.isController || sameFamily || c.AttachedRigidbody() == b.rigidbody))
+      (b.isController || b.familyEpoch == FamilyEpoch() || attachedRigidbody() == b.rigidbody))
     return true;
   b.syncedVersion = Transform::LatestVersion();
   if (!sameBuild) {
@@ -413,8 +422,8 @@ bool PhysicsWorld::Sync(PhysicsBody& b) {
   const btTransform pose(btQuaternion(rot.x, rot.y, rot.z, rot.w), ToBt(pos));
 
   const bool trigger = c.isTrigger && !b.isController;
-  if (!sameFamily || !b.inWorld) {
-    Rigidbody* rigidbody = b.isController ? nullptr : c.AttachedRigidbody();
+  if (b.familyEpoch != FamilyEpoch() || !b.inWorld) {
+    Rigidbody* rigidbody = b.isController ? nullptr : attachedRigidbody();
     // Only bodies with a rigid body keep their last pose, and a body's pose
     // changes only here: until now it is the pose of the last step's end.
     if (rigidbody && !b.rigidbody) b.previous = b.object.getWorldTransform();
@@ -497,7 +506,11 @@ void PhysicsWorld::FindOverlaps() {
   for (PhysicsBody* trigger : impl_->triggers) {
     PhysicsBody& t = *trigger;
     if (!t.inWorld || !t.isTrigger) continue;
-    const uint64_t visit = ++impl_->visits;
+    if (++impl_->visits == 0) {  // wrapped: what every body saw last is forgotten
+      for (auto& b : impl_->bodies) b->visited = 0;
+      impl_->visits = 1;
+    }
+    const uint32_t visit = impl_->visits;
     impl_->grid.ForEachNear(t.lo, t.hi, t.moves ? kGridAll : kGridMovers, [&](PhysicsBody& o) {
       if (o.visited == visit || &o == &t || (o.isTrigger && o.id < t.id) || !Pairable(t, o)) return;
       o.visited = visit;
