@@ -42,6 +42,9 @@ struct alignas(64) PhysicsBody {
   bool moves = false;
   bool aabbStale = false;          // moved; its broadphase box waits in a list of Impl's
   bool levelBox = false;           // a box lying along the world's axes, whose top moves solve exactly
+  // Bullet's copy of its whole pose waits for a Bullet query too (a trigger
+  // that does not move: a unit's weapon, posed anew every step); see Settle.
+  bool poseStale = false;
   ColliderShape::EKind kind : 8 = ColliderShape::EKind::Box;  // a byte, to stay in this line
 
   // The origin of its pose. After a controller's move, Bullet's copy waits
@@ -88,6 +91,7 @@ struct alignas(64) PhysicsBody {
   bool built = false;
   int axis = -1;
   std::unique_ptr<btCollisionShape> shape;
+  Quat rotation{1, 0, 0, 0};       // of its pose: with at, what Bullet's copy is made from
   btCollisionObject object;
 
   size_t index = 0;  // in Impl::bodies
@@ -100,6 +104,19 @@ struct alignas(64) PhysicsBody {
   std::vector<float> meshVertices;
   std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
 };
+
+// The pose Bullet has, or will have once settled: the same bits either way.
+inline btTransform PoseOf(const PhysicsBody& b) {
+  if (!b.poseStale) return b.object.getWorldTransform();
+  return btTransform(btQuaternion(b.rotation.x, b.rotation.y, b.rotation.z, b.rotation.w), ToBt(b.at));
+}
+
+// Brings Bullet's copy of a stale pose up to the body's.
+inline void Settle(PhysicsBody& b) {
+  if (b.poseStale) b.object.setWorldTransform(PoseOf(b));
+  else b.object.getWorldTransform().setOrigin(ToBt(b.at));
+  b.poseStale = false;
+}
 
 // Moves the Bullet object's pose and its copy in the body together.
 inline void SetOrigin(PhysicsBody& b, const btVector3& origin) {
