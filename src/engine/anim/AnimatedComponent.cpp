@@ -87,7 +87,7 @@ void AnimatedComponent::Sample(ClipBinding& binding, const AnimationClip& clip, 
 void AnimatedComponent::Blend(PoseBlender& blender, const std::shared_ptr<const AnimationClip>& clip, float localTime,
                               float weight) {
   Sample(BindingOf(clip), *clip, localTime,
-         [&](SceneObject& target, const TrackSample& sample) { blender.Add(target, sample, weight); });
+         [&](SceneObject& target, const KeptSample& kept) { blender.Add(target, kept.sample, weight); });
 }
 
 void AnimatedComponent::Pose(const std::shared_ptr<const AnimationClip>& clip, float localTime) {
@@ -98,7 +98,7 @@ void AnimatedComponent::Pose(const std::shared_ptr<const AnimationClip>& clip, f
     blender.Apply();
     return;
   }
-  Sample(binding, *clip, localTime, [](SceneObject& target, const TrackSample& sample) { PoseBlender::Set(target, sample); });
+  Sample(binding, *clip, localTime, [](SceneObject& target, const KeptSample& kept) { PoseBlender::Set(target, kept); });
 }
 
 }  // namespace engine

@@ -81,7 +81,7 @@ class AnimatedComponent : public Component {
     return Rebind(binding, track);
   }
   SceneObject* Rebind(Binding& binding, const ClipTrack& track);
-  // Calls put(object, sample) for each track of the clip that has an object to pose.
+  // Calls put(object, kept sample) for each track of the clip that has an object to pose.
   template <class Put>
   void Sample(ClipBinding& binding, const AnimationClip& clip, float localTime, Put&& put);
 

@@ -36,19 +36,13 @@ class Collider : public Component {
 
  private:
   friend class PhysicsWorld;
-  // The last answer of a search up the parents for one exact component
-  // type, and the epochs it was found in.
-  struct UpwardSearch {
-    Component* found = nullptr;
-    uint64_t hierarchyEpoch = 0;
-    uint64_t componentEpoch = 0;
-  };
-  Component* FindUp(UpwardSearch& cache, const std::type_info& type) const;
+  // A search up the parents for one exact component type. Not kept here:
+  // the world keeps the answers with its body while the family stands, and
+  // what a collider does not hold keeps its hot fields in fewer cache lines.
+  Component* FindUp(const std::type_info& type) const;
 
   PhysicsWorld* world_ = nullptr;
   PhysicsBody* body_ = nullptr;
-  mutable UpwardSearch rigidbody_;
-  mutable UpwardSearch controller_;
 };
 
 }  // namespace engine

@@ -89,9 +89,9 @@ float MaxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
 
 // Bullet's own answer for one pair.
 bool BulletTouches(btCollisionWorld& world, PhysicsBody& a, PhysicsBody& b) {
-  // A controller's pose there may still wait for its broadphase box.
+  // A pose there may still wait for its broadphase box.
   for (PhysicsBody* x : {&a, &b})
-    if (x->aabbStale) x->object.getWorldTransform().setOrigin(ToBt(x->at));
+    if (x->aabbStale) Settle(*x);
   ContactFound contact;
   world.contactPairTest(&a.object, &b.object, contact);
   return contact.touching;
@@ -100,7 +100,7 @@ bool BulletTouches(btCollisionWorld& world, PhysicsBody& a, PhysicsBody& b) {
 // A box trigger against a controller's upright capsule, where the answer is certain.
 EContact CoreAnswer(const PhysicsBody& box, const PhysicsBody& capsule) {
   if (box.kind != ColliderShape::EKind::Box || !capsule.isController) return EContact::Unsure;
-  const btTransform& pose = box.object.getWorldTransform();
+  const btTransform pose = PoseOf(box);
   const btMatrix3x3& basis = pose.getBasis();
   const CoreBox core{FromBt(pose.getOrigin()),
                      {FromBt(basis.getColumn(0)), FromBt(basis.getColumn(1)), FromBt(basis.getColumn(2))},
@@ -128,10 +128,24 @@ void Forget(std::vector<PhysicsBody*>& list, const PhysicsBody* b) {
   if (!list.empty()) list.erase(std::remove(list.begin(), list.end(), b), list.end());
 }
 
-void Place(PhysicsBody& b, const btTransform& pose) {
-  b.object.setWorldTransform(pose);
+// The body takes the pose; Bullet's copy too, unless told to wait.
+void Place(PhysicsBody& b, const btTransform& pose, const Quat& rotation, bool wait) {
+  if (wait) {
+    b.poseStale = true;
+  } else {
+    b.object.setWorldTransform(pose);
+    b.poseStale = false;
+  }
   b.at = FromBt(pose.getOrigin());
+  b.rotation = rotation;
   b.levelBox = b.kind == ColliderShape::EKind::Box && pose.getBasis() == btMatrix3x3::getIdentity();
+}
+
+// Whether a pose differs from the body's: as comparing it with Bullet's
+// copy, settled, would tell.
+bool Differs(const PhysicsBody& b, const btTransform& pose) {
+  if (!b.poseStale) return !(pose == b.object.getWorldTransform());
+  return !(pose == PoseOf(b));
 }
 
 }  // namespace
@@ -158,9 +172,11 @@ void PhysicsWorld::Attach(Collider& collider) {
   auto owned = std::make_unique<PhysicsBody>();
   PhysicsBody& b = *owned;
   b.collider = &collider;
+  b.transform = &collider.GameObject().GetTransform();
   b.id = impl_->nextId++;
   b.index = impl_->bodies.size();
-  b.isController = dynamic_cast<CharacterController*>(&collider) != nullptr;
+  b.colliderClass = ClassOf(collider);
+  b.isController = b.colliderClass == PhysicsBody::EClass::Controller;
   b.object.setUserPointer(&b);
   impl_->bodies.push_back(std::move(owned));
   collider.world_ = this;
@@ -206,6 +222,7 @@ void PhysicsWorld::Remove(PhysicsBody& b, bool sendLeaves) {
 
 void PhysicsWorld::Unlink(PhysicsBody& b) {
   if (!b.inWorld) return;
+  if (b.poseStale) Settle(b);
   impl_->world.removeCollisionObject(&b.object);
   b.inWorld = false;
   impl_->grid.Take(b);
@@ -220,19 +237,19 @@ void PhysicsWorld::Unlink(PhysicsBody& b) {
 
 void PhysicsWorld::Index(PhysicsBody& b) {
   btVector3 lo, hi;
-  const btTransform& pose = b.object.getWorldTransform();
   if (b.isController) {
     // Always upright: the turned extent is the extent.
     lo = ToBt(b.at) - ToBt(b.halfExtents);
     hi = ToBt(b.at) + ToBt(b.halfExtents);
   } else if (b.kind == ColliderShape::EKind::Box || b.kind == ColliderShape::EKind::Capsule) {
     // What the shape's getAabb works out, without the call.
+    const btTransform pose = PoseOf(b);
     const btMatrix3x3 abs = pose.getBasis().absolute();
     const btVector3 extent = ToBt(b.halfExtents).dot3(abs[0], abs[1], abs[2]);
     lo = pose.getOrigin() - extent;
     hi = pose.getOrigin() + extent;
   } else {
-    b.shape->getAabb(pose, lo, hi);
+    b.shape->getAabb(PoseOf(b), lo, hi);
   }
   // As the broadphase pads its boxes.
   const btVector3 pad(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
@@ -258,7 +275,7 @@ void PhysicsWorld::FlushAabbs(bool triggersToo) {
   auto flush = [&](std::vector<PhysicsBody*>& stale) {
     for (PhysicsBody* b : stale) {
       b->aabbStale = false;
-      b->object.getWorldTransform().setOrigin(ToBt(b->at));
+      Settle(*b);
       impl_->world.updateSingleAabb(&b->object);
     }
     stale.clear();
@@ -292,19 +309,26 @@ void PhysicsWorld::EndPairsOf(PhysicsBody& b, bool sendLeaves) {
 
 bool PhysicsWorld::Sync(PhysicsBody& b) {
   Collider& c = *b.collider;
-  if (!c.IsActiveAndEnabled()) {
+  if (!ColliderActive(b)) {
     Remove(b, true);
     return false;
   }
-  const Transform& t = c.GameObject().GetTransform();
-  ColliderShape s = c.Shape();
+  const Transform& t = *b.transform;
+  ColliderShape s = ShapeOf(c, b.colliderClass);
   // Most colliders stand still relative to their object between steps: skip
   // them. Meshes are compared by content below, so they always take the long way.
   const bool sameBuild = b.inWorld && s.kind != ColliderShape::EKind::Mesh && SameShape(s, b) &&
                          c.center == b.syncedCenter && c.isTrigger == b.syncedTrigger;
-  const bool sameFamily = b.familyEpoch == FamilyEpoch();
+  // Looked up once a sync, and only when the family may have changed.
+  Rigidbody* attached = nullptr;
+  bool lookedUp = false;
+  auto attachedRigidbody = [&] {
+    if (!lookedUp) attached = c.AttachedRigidbody();
+    lookedUp = true;
+    return attached;
+  };
   if (sameBuild && !t.ChangedSince(b.syncedVersion) &&
-      (b.isController || sameFamily || c.AttachedRigidbody() == b.rigidbody))
+      (b.isController || b.familyEpoch == FamilyEpoch() || attachedRigidbody() == b.rigidbody))
     return true;
   b.syncedVersion = Transform::LatestVersion();
   if (!sameBuild) {
@@ -413,11 +437,11 @@ bool PhysicsWorld::Sync(PhysicsBody& b) {
   const btTransform pose(btQuaternion(rot.x, rot.y, rot.z, rot.w), ToBt(pos));
 
   const bool trigger = c.isTrigger && !b.isController;
-  if (!sameFamily || !b.inWorld) {
-    Rigidbody* rigidbody = b.isController ? nullptr : c.AttachedRigidbody();
+  if (b.familyEpoch != FamilyEpoch() || !b.inWorld) {
+    Rigidbody* rigidbody = b.isController ? nullptr : attachedRigidbody();
     // Only bodies with a rigid body keep their last pose, and a body's pose
     // changes only here: until now it is the pose of the last step's end.
-    if (rigidbody && !b.rigidbody) b.previous = b.object.getWorldTransform();
+    if (rigidbody && !b.rigidbody) b.previous = PoseOf(b);
     b.rigidbody = rigidbody;
     b.moves = b.isController || b.rigidbody;
     const void* owner = b.rigidbody ? static_cast<const void*>(b.rigidbody) : &c.GameObject();
@@ -432,7 +456,7 @@ bool PhysicsWorld::Sync(PhysicsBody& b) {
   b.isTrigger = trigger;
 
   if (!b.inWorld) {
-    Place(b, pose);
+    Place(b, pose, rot, false);
     impl_->world.addCollisionObject(&b.object);
     b.inWorld = true;
     if (b.presentSince == kNever) {
@@ -442,7 +466,7 @@ bool PhysicsWorld::Sync(PhysicsBody& b) {
     if (!b.isTrigger) ++impl_->disturbances;
     Index(b);
   } else if (b.isController ? FromBt(pose.getOrigin()) != b.at  // a controller's basis is always the identity
-                             : !(pose == b.object.getWorldTransform())) {
+                             : Differs(b, pose)) {
     // A turn of a controller's object may move the capsule by a rounding
     // error; that puts it into nothing.
     constexpr float kTeleport = 1e-4f;
@@ -452,7 +476,9 @@ bool PhysicsWorld::Sync(PhysicsBody& b) {
     } else if (!b.isTrigger) {
       ++impl_->disturbances;
     }
-    Place(b, pose);
+    // A trigger that does not move is asked of Bullet only where our own
+    // tests are unsure: its pose waits with its broadphase box.
+    Place(b, pose, rot, b.isTrigger && !b.moves);
     MarkStale(b);
     Index(b);
   }
@@ -471,7 +497,7 @@ void PhysicsWorld::FixedStep(Engine&, float dt) {
   SyncAll();
   FindOverlaps();
   SendChanges();
-  for (PhysicsBody* b : impl_->flyers) b->previous = b->object.getWorldTransform();
+  for (PhysicsBody* b : impl_->flyers) b->previous = PoseOf(*b);
   impl_->triggers.clear();
   impl_->flyers.clear();
   ++impl_->steps;
@@ -497,7 +523,11 @@ void PhysicsWorld::FindOverlaps() {
   for (PhysicsBody* trigger : impl_->triggers) {
     PhysicsBody& t = *trigger;
     if (!t.inWorld || !t.isTrigger) continue;
-    const uint64_t visit = ++impl_->visits;
+    if (++impl_->visits == 0) {  // wrapped: what every body saw last is forgotten
+      for (auto& b : impl_->bodies) b->visited = 0;
+      impl_->visits = 1;
+    }
+    const uint32_t visit = impl_->visits;
     impl_->grid.ForEachNear(t.lo, t.hi, t.moves ? kGridAll : kGridMovers, [&](PhysicsBody& o) {
       if (o.visited == visit || &o == &t || (o.isTrigger && o.id < t.id) || !Pairable(t, o)) return;
       o.visited = visit;

@@ -91,13 +91,19 @@ class PlaneGrid {
     Lists lists;
   };
   // The cells by key in an open table: a probe compares keys side by side
-  // and touches the cell itself only when found.
+  // and touches the cell itself only when found. Cells side by side along x
+  // have their slots side by side, so a search over a few neighbouring cells,
+  // and the searches of neighbours after it, read the same few cache lines;
+  // each row starts at a scattered place.
   struct Slot {
     uint64_t key;
     uint32_t cell;  // in cells_, or kFree
   };
   static constexpr uint32_t kFree = ~0u;
-  size_t Home(uint64_t key) const { return (key * 0x9E3779B97F4A7C15ull) >> shift_; }
+  size_t Home(uint64_t key) const {
+    const auto x = static_cast<uint32_t>(key >> 32), z = static_cast<uint32_t>(key);
+    return (x + z * 0x9E3779B1u) & (slots_.size() - 1);
+  }
   uint32_t Find(uint64_t key) const {  // kFree when missing
     if (slots_.empty()) return kFree;
     const size_t mask = slots_.size() - 1;
@@ -109,7 +115,6 @@ class PlaneGrid {
 
   std::vector<Cell> cells_;  // emptied cells stay, so units walking about allocate nothing
   std::vector<Slot> slots_;  // a power of two of them, at most half in use
-  int shift_ = 58;
   Lists large_;
 };
 
