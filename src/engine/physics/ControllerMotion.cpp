@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/FlatGroundMove.h"
@@ -47,14 +48,10 @@ struct SolidInWay final : btCollisionWorld::ClosestConvexResultCallback {
   // else (other shapes, a turned box, a capsule over an edge or already in
   // the box) is left to the cast.
   bool LandOnFlatTop(const PhysicsBody& other) const {
-    if (dir.x() != 0 || dir.z() != 0 || dir.y() >= 0 || !other.levelBox) return false;
-    const Vec3& half = other.halfExtents;
+    if (dir.x() != 0 || dir.z() != 0 || dir.y() >= 0) return false;
     const btVector3& at = m_convexFromWorld;
-    const Vec3& centre = other.at;
-    const float r = self.dims.x;
-    if (std::fabs(at.x() - centre.x) + r > half.x || std::fabs(at.z() - centre.z) + r > half.z) return false;
-    const float gap = (at.y() - 0.5f * self.dims.y) - (centre.y + half.y);
-    if (gap < 0) return false;
+    if (!FlatTopUnder(self, other, FromBt(at))) return false;
+    const float gap = (at.y() - 0.5f * self.dims.y) - (other.at.y + other.halfExtents.y);
     const float fraction = gap / -dir.y();
     if (fraction <= 1 && fraction < flatTopFraction) {
       flatTopFraction = fraction;
@@ -108,10 +105,74 @@ struct Support {
   const PhysicsBody* flatTop;
 };
 
+// A move that nothing solid the grid holds near its way could stop, but
+// for level tops under a straight fall: each the top of a box lying under
+// the whole capsule, clear of it. Then every sweep of the move is what
+// SolidInWay makes of those tops alone (Bullet would skip each of them and
+// find nothing else). False, leaving the move to the sweeps, for anything
+// else near, or a way too long for the grid to answer for.
+bool OnlyTopsInWay(const PlaneGrid& grid, const PhysicsBody& self, const Vec3& start, const Vec3& motion, float skin,
+                   std::vector<const PhysicsBody*>& tops) {
+  tops.clear();
+  // As Run sweeps a fall: down by it and two skins, a way SolidInWay sees as downward.
+  const bool fall =
+      motion.x == 0 && motion.z == 0 && motion.y <= 0 && (start + -kUp * (2 * skin - motion.y)).y - start.y < 0;
+  const float r = self.dims.x, halfHeight = 0.5f * self.dims.y;
+  // The capsule's box over all the sweeps of one run (up, across, down by
+  // the fall and two skins), padded by a skin.
+  const float side = r + skin;
+  const Vec3 lo{std::min(start.x, start.x + motion.x) - side,
+                start.y - halfHeight - std::max(-motion.y, 0.0f) - 3 * skin,
+                std::min(start.z, start.z + motion.z) - side};
+  const Vec3 hi{std::max(start.x, start.x + motion.x) + side, start.y + halfHeight + std::max(motion.y, 0.0f) + 2 * skin,
+                std::max(start.z, start.z + motion.z) + side};
+  constexpr float kFarthest = 4 * PlaneGrid::kCell;  // well within the cells one search visits
+  for (int k = 0; k < 3; ++k)
+    if (!std::isfinite(lo[k]) || !std::isfinite(hi[k])) return false;
+  if (hi.x - lo.x > kFarthest || hi.z - lo.z > kFarthest) return false;
+  bool clear = true;
+  grid.ForEachNear(lo, hi, kGridMovers | kGridSolids, [&](const PhysicsBody& other) {
+    if (!clear || &other == &self || other.isTrigger || other.owner == self.owner || other.hi.x < lo.x ||
+        other.lo.x > hi.x || other.hi.y < lo.y || other.lo.y > hi.y || other.hi.z < lo.z || other.lo.z > hi.z)
+      return;
+    // Last, as it reads the collider itself: only what is near gets asked.
+    if (!other.collider->IsActiveAndEnabled()) return;
+    if (!fall || !FlatTopUnder(self, other, start)) {
+      clear = false;
+      return;
+    }
+    // A body in several cells comes once for each.
+    if (std::find(tops.begin(), tops.end(), &other) == tops.end()) tops.push_back(&other);
+  });
+  return clear;
+}
+
+// Whether the grid holds at most one solid that could touch the capsule
+// where it stands (in `near`, if one): then a contact test of the capsule
+// against that one finds all the broadphase would have found.
+bool AtMostOneSolidNear(const PlaneGrid& grid, const PhysicsBody& self, float skin, PhysicsBody*& near) {
+  near = nullptr;
+  const Vec3 pad{skin, skin, skin};
+  const Vec3 lo = self.at - self.halfExtents - pad, hi = self.at + self.halfExtents + pad;
+  bool one = true;
+  grid.ForEachNear(lo, hi, kGridMovers | kGridSolids, [&](PhysicsBody& other) {
+    if (!one || &other == &self || &other == near || other.isTrigger || other.owner == self.owner ||
+        other.hi.x < lo.x || other.lo.x > hi.x || other.hi.y < lo.y || other.lo.y > hi.y || other.hi.z < lo.z ||
+        other.lo.z > hi.z || !other.collider->IsActiveAndEnabled())
+      return;
+    if (near) one = false;
+    near = &other;
+  });
+  return one;
+}
+
 class Mover {
  public:
-  Mover(btCollisionWorld& world, const PhysicsBody& body, const CharacterController& cc, float cosLimit)
+  // With `tops`, nothing but they could stop the move (see OnlyTopsInWay).
+  Mover(btCollisionWorld& world, const PhysicsBody& body, const CharacterController& cc, float cosLimit,
+        const std::vector<const PhysicsBody*>* tops = nullptr)
       : world_(world),
+        tops_(tops),
         body_(body),
         shape_(static_cast<const btConvexShape*>(body.shape.get())),
         skin_(Skin(cc)),
@@ -244,7 +305,11 @@ class Mover {
     const btTransform a(btQuaternion::getIdentity(), ToBt(from));
     const btTransform b(btQuaternion::getIdentity(), ToBt(from + dir * dist));
     SolidInWay callback(body_, a.getOrigin(), b.getOrigin());
-    world_.convexSweepTest(shape_, a, b, callback);
+    if (tops_) {
+      for (const PhysicsBody* top : *tops_) callback.LandOnFlatTop(*top);
+    } else {
+      world_.convexSweepTest(shape_, a, b, callback);
+    }
     if (callback.flatTop && (!callback.hasHit() || callback.flatTopFraction <= callback.m_closestHitFraction)) {
       hit.distance = callback.flatTopFraction * dist;
       hit.normal = kUp;
@@ -264,6 +329,7 @@ class Mover {
   }
 
   btCollisionWorld& world_;
+  const std::vector<const PhysicsBody*>* tops_;
   const PhysicsBody& body_;
   const btConvexShape* shape_;
   float skin_;
@@ -296,37 +362,67 @@ ECollisionFlags PhysicsWorld::MoveController(CharacterController& cc, Vec3 motio
     end = flat->end;
     flags = flat->flags;
   } else {
-    // The general move sweeps through the broadphase: its solids must be current.
-    FlushAabbs(false);
+    // Where the grid shows at most one solid near, Bullet is asked about that
+    // one alone, and a fall that only level tops can stop is solved without
+    // it; the rest sweeps through the broadphase, whose solids must be current.
+    const bool gridFirst = impl_->flatGroundPath;
+    bool current = false;
+    auto broadphase = [&] {
+      if (!current) FlushAabbs(false);
+      current = true;
+    };
     // Out of anything it was put into (a teleport, a controller enabled where
     // another stands): sweeps that start inside a shape cannot leave it.
     for (int i = 0; i < 4 && !calm; ++i) {
       Penetration overlap(b);
-      impl_->world.contactTest(&b.object, overlap);
+      PhysicsBody* near = nullptr;
+      if (gridFirst && AtMostOneSolidNear(impl_->grid, b, Skin(cc), near)) {
+        if (near) {
+          // Bullet's copy of a controller's pose may wait (see Moved).
+          for (PhysicsBody* x : {&b, near})
+            if (x->aabbStale) x->object.getWorldTransform().setOrigin(ToBt(x->at));
+          impl_->world.contactPairTest(&b.object, &near->object, overlap);
+        }
+      } else {
+        broadphase();
+        impl_->world.contactTest(&b.object, overlap);
+      }
       if (overlap.push == Vec3(0)) break;
       const Vec3 out = overlap.push + glm::normalize(overlap.push) * Skin(cc);
       SetOrigin(b, ToBt(b.at) + ToBt(out));
-      impl_->world.updateSingleAabb(&b.object);
+      if (current) impl_->world.updateSingleAabb(&b.object);
+      else MarkStale(b);
     }
     const Vec3 start = b.at;
-    Mover mover(impl_->world, b, cc, cosLimit);
     end = start;
-    flags = mover.Run(end, motion, false);
-    std::optional<Support> ground = mover.Ground();
-    // Struck something while walking: try again stepping up, and keep the
-    // step if it got further and ended on walkable ground no more than
-    // stepOffset above the ground it left, or no higher.
-    if (HasFlag(flags, ECollisionFlags::Sides) && mover.StepMayHelp() && motion.y <= 0 && cc.stepOffset > 0) {
-      Vec3 stepped = start;
-      const ECollisionFlags steppedFlags = mover.Run(stepped, motion, true);
-      const std::optional<Support>& reached = mover.Ground();
-      const bool withinStep = !ground || !reached || reached->y - ground->y <= cc.stepOffset + kTiny;
-      auto progress = [&](const Vec3& p) { return glm::length(Vec3{p.x - start.x, 0, p.z - start.z}); };
-      if (progress(stepped) > progress(end) + kTiny &&
-          ((HasFlag(steppedFlags, ECollisionFlags::Below) && withinStep) || stepped.y <= start.y + kTiny)) {
-        end = stepped;
-        flags = steppedFlags;
-        ground = reached;
+    std::optional<Support> ground;
+    thread_local std::vector<const PhysicsBody*> tops;
+    if (gridFirst && OnlyTopsInWay(impl_->grid, b, start, motion, Skin(cc), tops)) {
+      // A unit just placed, or in the open: nothing to step onto.
+      ++impl_->flatMoves;
+      Mover mover(impl_->world, b, cc, cosLimit, &tops);
+      flags = mover.Run(end, motion, false);
+      ground = mover.Ground();
+    } else {
+      broadphase();
+      Mover mover(impl_->world, b, cc, cosLimit);
+      flags = mover.Run(end, motion, false);
+      ground = mover.Ground();
+      // Struck something while walking: try again stepping up, and keep the
+      // step if it got further and ended on walkable ground no more than
+      // stepOffset above the ground it left, or no higher.
+      if (HasFlag(flags, ECollisionFlags::Sides) && mover.StepMayHelp() && motion.y <= 0 && cc.stepOffset > 0) {
+        Vec3 stepped = start;
+        const ECollisionFlags steppedFlags = mover.Run(stepped, motion, true);
+        const std::optional<Support>& reached = mover.Ground();
+        const bool withinStep = !ground || !reached || reached->y - ground->y <= cc.stepOffset + kTiny;
+        auto progress = [&](const Vec3& p) { return glm::length(Vec3{p.x - start.x, 0, p.z - start.z}); };
+        if (progress(stepped) > progress(end) + kTiny &&
+            ((HasFlag(steppedFlags, ECollisionFlags::Below) && withinStep) || stepped.y <= start.y + kTiny)) {
+          end = stepped;
+          flags = steppedFlags;
+          ground = reached;
+        }
       }
     }
     b.flatGround = ground && HasFlag(flags, ECollisionFlags::Below) ? ground->flatTop : nullptr;

@@ -44,4 +44,16 @@ inline bool SideOnCharacter(float y, float halfCylinder, float stepOffset, const
   return oy - half <= y + halfCylinder && oy + half >= y + stepOffset - halfCylinder;
 }
 
+// A box lying along the world's axes under the whole capsule of `self` at
+// `at`, its top no higher than the capsule's lowest point: a fall straight
+// down meets that top first, and exactly.
+inline bool FlatTopUnder(const PhysicsBody& self, const PhysicsBody& box, const Vec3& at) {
+  if (!box.levelBox) return false;
+  const Vec3& half = box.halfExtents;
+  const Vec3& centre = box.at;
+  const float r = self.dims.x;
+  if (std::fabs(at.x - centre.x) + r > half.x || std::fabs(at.z - centre.z) + r > half.z) return false;
+  return !((at.y - 0.5f * self.dims.y) - (centre.y + half.y) < 0);
+}
+
 }  // namespace engine::moverules

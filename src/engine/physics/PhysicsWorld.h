@@ -73,8 +73,9 @@ class PhysicsWorld final : public EngineSystem {
   // it. 1 when the way is free.
   float SphereCast(Vec3 from, Vec3 to, float radius) const;
   // Moves of upright controllers on flat ground are worked out in the ground
-  // plane, as exactly as the general sweeps; off, every move sweeps (for
-  // comparing the two). How many moves took the flat way so far.
+  // plane, as exactly as the general sweeps, and so are straight falls that
+  // only level tops could stop; off, every move sweeps (for comparing the
+  // two). How many moves took the flat way so far.
   void SetFlatGroundPath(bool on);
   uint64_t FlatGroundMoves() const;
   // Trigger pairs of a box and a controller's capsule are decided without
