@@ -18,6 +18,11 @@ struct PhysicsBody;
 // object is active and it is enabled. A trigger collider blocks nothing and
 // reports overlaps instead (see PhysicsWorld).
 class Collider : public Component {
+  // First, so that what a physics step reads of a collider (center,
+  // isTrigger and the shape's own fields) lies together.
+  PhysicsWorld* world_ = nullptr;
+  PhysicsBody* body_ = nullptr;
+
  public:
   ~Collider() override;
 
@@ -41,8 +46,6 @@ class Collider : public Component {
   // what a collider does not hold keeps its hot fields in fewer cache lines.
   Component* FindUp(const std::type_info& type) const;
 
-  PhysicsWorld* world_ = nullptr;
-  PhysicsBody* body_ = nullptr;
 };
 
 }  // namespace engine

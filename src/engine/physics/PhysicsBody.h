@@ -23,9 +23,11 @@ inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 // One collider's Bullet object and the shape it was built from. What the
 // pair search and the flat moves test of every neighbour fills the first
 // cache line; what they read of the near ones, the second; what a sync of
-// an unchanged collider reads, the third; what a controller's own move
-// reads besides, the fourth. A step of an upright controller on flat ground
-// reads these four lines of its body and no more.
+// an unchanged collider reads, the third (and no other: the sync of a
+// controller that has not moved since its own move reads this line alone);
+// what a controller's own move reads besides, the fourth. A step of an
+// upright controller on flat ground reads these four lines of its body and
+// no more.
 constexpr uint64_t kNever = ~uint64_t{0};
 
 struct alignas(64) PhysicsBody {
@@ -65,12 +67,15 @@ struct alignas(64) PhysicsBody {
   alignas(64) Collider* collider = nullptr;
   const Transform* transform = nullptr;  // its object's, which a collider never changes
   uint64_t syncedVersion = 0;
+  mutable uint64_t syncStamp = 0;  // the sync's own copy of activeStamp, in this line
   Vec3 syncedCenter{0, 0, 0};
-  Vec3 syncedSize{0, 0, 0};        // the shape's, as ColliderShape has them; meshes are never the same
-  float syncedRadius = 0, syncedHeight = 0;
-  ColliderShape::EKind syncedKind = ColliderShape::EKind::Mesh;
+  // What ColliderShape has of the shape's own size: a box's size, else
+  // radius and height (the rest stays as Shape leaves it); see SameShape.
+  Vec3 syncedSize{0, 0, 0};
+  ColliderShape::EKind syncedKind : 8 = ColliderShape::EKind::Mesh;
   int8_t syncedAxis = 0;
   bool syncedTrigger = false;
+  bool present = false;            // inWorld, for this line
   // Its collider's final class, so that its shape is read without a virtual
   // call, which would read one cache line of the collider more.
   enum class EClass : uint8_t { Other, Box, Sphere, Capsule, Mesh, Controller } colliderClass = EClass::Other;
@@ -126,13 +131,15 @@ inline void SetOrigin(PhysicsBody& b, const btVector3& origin) {
 
 // The collider's IsActiveAndEnabled, from the body while nothing it depends
 // on can have changed: both epochs only grow, so while their sum stands, both do.
-inline bool ColliderActive(const PhysicsBody& b) {
+// The stamp is one of the body's copies: each pass reads the one in its own line.
+inline bool ColliderActive(const PhysicsBody& b, uint64_t& stamp) {
   const uint64_t epoch = (detail::hierarchyEpoch + detail::enableEpoch) << 1;
-  if ((b.activeStamp & ~uint64_t{1}) == epoch) return (b.activeStamp & 1) != 0;
+  if ((stamp & ~uint64_t{1}) == epoch) return (stamp & 1) != 0;
   const bool active = b.collider->IsActiveAndEnabled();
-  b.activeStamp = epoch | static_cast<uint64_t>(active);
+  stamp = epoch | static_cast<uint64_t>(active);
   return active;
 }
+inline bool ColliderActive(const PhysicsBody& b) { return ColliderActive(b, b.activeStamp); }
 
 // What Shape gives, called by the collider's final class where it is known.
 inline ColliderShape ShapeOf(const Collider& c, PhysicsBody::EClass cls) {

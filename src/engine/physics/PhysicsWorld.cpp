@@ -78,9 +78,16 @@ struct PathHits final : btCollisionWorld::ConvexResultCallback {
 // Attached to a rigid body, asked of the body's first cache line only.
 bool Flies(const PhysicsBody& b) { return b.moves && !b.isController; }
 
+// A box's Shape leaves radius and height as they are made, the others leave
+// size: comparing the one that is set compares all. A collider of a class
+// of its own is never taken for the same.
+Vec3 OwnSize(const ColliderShape& s) {
+  return s.kind == ColliderShape::EKind::Box ? s.size : Vec3(s.radius, s.height, 0);
+}
+
 bool SameShape(const ColliderShape& s, const PhysicsBody& b) {
-  return s.kind == b.syncedKind && s.size == b.syncedSize && s.radius == b.syncedRadius && s.height == b.syncedHeight &&
-         s.axis == b.syncedAxis;
+  return b.colliderClass != PhysicsBody::EClass::Other && s.kind == b.syncedKind && s.axis == b.syncedAxis &&
+         OwnSize(s) == b.syncedSize;
 }
 
 uint64_t FamilyEpoch() { return SceneObject::HierarchyEpoch() + SceneObject::ComponentEpoch(); }
@@ -224,7 +231,7 @@ void PhysicsWorld::Unlink(PhysicsBody& b) {
   if (!b.inWorld) return;
   if (b.poseStale) Settle(b);
   impl_->world.removeCollisionObject(&b.object);
-  b.inWorld = false;
+  b.inWorld = b.present = false;
   impl_->grid.Take(b);
   if (b.aabbStale) {
     auto& stale = b.isTrigger ? impl_->staleTriggers : impl_->staleSolids;
@@ -309,7 +316,7 @@ void PhysicsWorld::EndPairsOf(PhysicsBody& b, bool sendLeaves) {
 
 bool PhysicsWorld::Sync(PhysicsBody& b) {
   Collider& c = *b.collider;
-  if (!ColliderActive(b)) {
+  if (!ColliderActive(b, b.syncStamp)) {
     Remove(b, true);
     return false;
   }
@@ -317,7 +324,8 @@ bool PhysicsWorld::Sync(PhysicsBody& b) {
   ColliderShape s = ShapeOf(c, b.colliderClass);
   // Most colliders stand still relative to their object between steps: skip
   // them. Meshes are compared by content below, so they always take the long way.
-  const bool sameBuild = b.inWorld && s.kind != ColliderShape::EKind::Mesh && SameShape(s, b) &&
+  const bool controller = b.colliderClass == PhysicsBody::EClass::Controller;  // as isController, from this line
+  const bool sameBuild = b.present && s.kind != ColliderShape::EKind::Mesh && SameShape(s, b) &&
                          c.center == b.syncedCenter && c.isTrigger == b.syncedTrigger;
   // Looked up once a sync, and only when the family may have changed.
   Rigidbody* attached = nullptr;
@@ -328,14 +336,12 @@ bool PhysicsWorld::Sync(PhysicsBody& b) {
     return attached;
   };
   if (sameBuild && !t.ChangedSince(b.syncedVersion) &&
-      (b.isController || b.familyEpoch == FamilyEpoch() || attachedRigidbody() == b.rigidbody))
+      (controller || b.familyEpoch == FamilyEpoch() || attachedRigidbody() == b.rigidbody))
     return true;
   b.syncedVersion = Transform::LatestVersion();
   if (!sameBuild) {
     b.syncedKind = s.kind;
-    b.syncedSize = s.size;
-    b.syncedRadius = s.radius;
-    b.syncedHeight = s.height;
+    b.syncedSize = OwnSize(s);
     b.syncedAxis = static_cast<int8_t>(std::clamp(s.axis, -128, 127));
     b.syncedCenter = c.center;
     b.syncedTrigger = c.isTrigger;
@@ -343,11 +349,11 @@ bool PhysicsWorld::Sync(PhysicsBody& b) {
   // A controller that only turned keeps its upright capsule where it is.
   const Vec3 at = b.at;
   Vec3 point;
-  if (sameBuild && b.isController && t.LocalScale() == b.syncedScale && PointOnUprightAxis(t, c.center, point) &&
+  if (sameBuild && controller && t.LocalScale() == b.syncedScale && PointOnUprightAxis(t, c.center, point) &&
       point == at)
     return true;
   const Transform::WorldPose world = t.PoseOf(c.center);
-  if (sameBuild && b.isController && world.scale == b.syncedScale && world.point == at) return true;
+  if (sameBuild && controller && world.scale == b.syncedScale && world.point == at) return true;
   b.syncedScale = world.scale;
   const Vec3 scale = world.scale;
   s.axis = std::clamp(s.axis, 0, 2);
@@ -458,7 +464,7 @@ bool PhysicsWorld::Sync(PhysicsBody& b) {
   if (!b.inWorld) {
     Place(b, pose, rot, false);
     impl_->world.addCollisionObject(&b.object);
-    b.inWorld = true;
+    b.inWorld = b.present = true;
     if (b.presentSince == kNever) {
       b.presentSince = impl_->steps;
       b.previous = pose;
@@ -509,6 +515,8 @@ void PhysicsWorld::SyncAll() {
   for (size_t i = 0; i < bodies.size(); ++i) {
     PhysicsBody& b = *bodies[i];
     if (!Sync(b)) continue;
+    // Never a trigger nor flying: its first line stays unread.
+    if (b.colliderClass == PhysicsBody::EClass::Controller) continue;
     if (b.isTrigger) impl_->triggers.push_back(&b);
     if (Flies(b)) impl_->flyers.push_back(&b);
   }

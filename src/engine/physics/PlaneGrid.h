@@ -42,7 +42,8 @@ class PlaneGrid {
 
   // Every body of the roles in the mask (kGrid...) whose cells meet the box
   // from lo to hi (one covering several cells comes once for each), and
-  // every such body kept aside.
+  // every such body kept aside. A box too large for a walk over its cells
+  // gets every cell.
   template <class F>
   void ForEachNear(const Vec3& lo, const Vec3& hi, unsigned roles, F&& f) const {
     auto visit = [&](const Lists& lists) {
@@ -58,6 +59,8 @@ class PlaneGrid {
       for (int32_t x = range.x0; x <= range.x1; ++x)
         for (int32_t z = range.z0; z <= range.z1; ++z)
           if (const uint32_t cell = Find(Key(x, z)); cell != kFree) visit(cells_[cell].lists);
+    } else {
+      for (const Cell& cell : cells_) visit(cell.lists);
     }
     visit(large_);
   }
