@@ -23,41 +23,7 @@ class EnemyArrow;
 class EnemyWarrior : public engine::Component {
  public:
   static void Describe(engine::TypeBuilder<EnemyWarrior>& t);
-  // Clip names, set on the templates.
-  std::string idleAnim;
-  std::string moveAnim;
-  std::string runAnim;
-  std::string attackAnim1;
-  std::string attackAnim2;
-  std::string deathA;
-  std::string deathB;
-  std::string combatWalkAnim;
-  std::string damageAnim;
-  std::string arrowAnim;
-  std::string combatIdle;
 
- private:
-  engine::Ref<engine::Animation> anim;
-
- public:
-  float energy = 100;
-  float power = 10;  // one hit of its EnemyWeapon
-  engine::Ref<CanvasUI> canvasUI;
-  // An archer's arrow template, placed at the bow with its local -x along the flight.
-  engine::Ref<EnemyArrow> arrow;
-  EEnemyWarriorType enemyWarriorType = EEnemyWarriorType::Infantary;
-
- private:
-  engine::Ref<engine::CharacterController> characterController;
-  bool isFireArrow = false;       // this bow shot's arrow has left
-  bool isBeginArrowAnim = false;  // a bow shot is asked for and not started yet
-  float damage = 0;
-  SearchMemo searchMemo;
-  FacingMemo facingMemo;
-  // Where the clips asked for every step were found.
-  mutable engine::ClipSlot arrowSlot, attack1Slot, attack2Slot, walkSlot, runSlot;
-
- public:
   void Start() override;
   void FixedUpdate() override;
 
@@ -69,6 +35,44 @@ class EnemyWarrior : public engine::Component {
 
  private:
   void ReleaseArrowOnCue();
+
+  // What a step reads comes first, together, behind what the engine reads
+  // of every component: thousands of warriors do not fit the cache.
+  engine::Ref<engine::Animation> anim;
+  engine::Ref<engine::CharacterController> characterController;
+
+ public:
+  engine::Ref<CanvasUI> canvasUI;
+  float energy = 100;
+  EEnemyWarriorType enemyWarriorType = EEnemyWarriorType::Infantary;
+
+ private:
+  float damage = 0;
+  bool isFireArrow = false;       // this bow shot's arrow has left
+  bool isBeginArrowAnim = false;  // a bow shot is asked for and not started yet
+  FacingMemo facingMemo;
+  // Where the clips asked for every step were found.
+  mutable engine::ClipSlot arrowSlot, attack1Slot, attack2Slot, walkSlot, runSlot;
+
+ public:
+  // Clip names, set on the templates; first those a step asks for.
+  std::string arrowAnim;
+  std::string attackAnim1;
+  std::string attackAnim2;
+  std::string runAnim;
+  std::string combatWalkAnim;
+  std::string idleAnim;
+  std::string moveAnim;
+  std::string deathA;
+  std::string deathB;
+  std::string damageAnim;
+  std::string combatIdle;
+  float power = 10;  // one hit of its EnemyWeapon
+  // An archer's arrow template, placed at the bow with its local -x along the flight.
+  engine::Ref<EnemyArrow> arrow;
+
+ private:
+  SearchMemo searchMemo;
 };
 
 }  // namespace hammerhold

@@ -23,33 +23,40 @@ class IPlayer : public engine::Component {
   template <class Unit>
   friend void AllyStep(Unit& unit);
 
- protected:
-  engine::Ref<engine::CharacterController> characterController;  // taken at start by each kind
-  engine::Ref<engine::Animation> anim;                           // clip player of the kinds that use clips
-
  public:
-  // Clip or animator-state names, set on the templates.
+  // Clip or animator-state names, set on the templates; those a step asks
+  // for are below.
   std::string idleAnim;
   std::string moveAnim;
-  std::string runAnim;
-  std::string attackAnimA;
-  std::string attackAnimB;
   std::string deathAnimA;
   std::string deathkAnimB;
   std::string arrowAnim;
   std::string damageAnim;
-  std::string combatIdle;
-  float energy = 100;
   float power = 10;  // one hit of the unit's melee weapon
-  engine::Ref<CanvasUI> canvasUI;
 
  private:
   engine::Ref<MissionCube> missionCube;  // set only on a mission cube's recruits
 
  protected:
+  // What a step reads comes last, together, so that the kinds' own clip
+  // slots follow it: thousands of units do not fit the cache.
+  SearchMemo searchMemo;  // of the kinds that search; the allies' step reads its end
+  engine::Ref<engine::CharacterController> characterController;  // taken at start by each kind
+  engine::Ref<engine::Animation> anim;                           // clip player of the kinds that use clips
+
+ public:
+  engine::Ref<CanvasUI> canvasUI;
+  float energy = 100;
+
+ protected:
   float damage = 0;  // received since the unit's last own physics step
-  SearchMemo searchMemo;  // of the kinds that search
   FacingMemo facingMemo;  // of the kinds that turn to their targets
+
+ public:
+  std::string runAnim;
+  std::string attackAnimA;
+  std::string attackAnimB;
+  std::string combatIdle;
 
  public:
   void Damage(float damage) { this->damage += damage; }
