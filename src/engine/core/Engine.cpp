@@ -218,28 +218,66 @@ void Engine::Adopt(std::vector<std::unique_ptr<SceneObject>> objects) {
 
 SceneObject& Engine::Instantiate(const SceneObject& original, SceneObject* parent) {
   // Counted first, so that each list below is allocated once, and the
-  // copies share one block of memory.
+  // copies share one block of memory; the shape tells whether a clone on
+  // the shelf fits.
   size_t objectCount = 0, componentCount = 0, bytes = 0;
+  shape_.clear();
   auto count = [&](auto& self, const SceneObject& src) -> void {
     ++objectCount;
     bytes += detail::BlockShare(sizeof(SceneObject));
     componentCount += src.components_.size();
-    for (auto& c : src.components_)
+    shape_.push_back(src.children_.size());
+    shape_.push_back(src.components_.size());
+    for (auto& c : src.components_) {
       if (c->Type()) bytes += detail::BlockShare(c->Type()->size);
+      shape_.push_back(reinterpret_cast<uintptr_t>(c->Type()));
+    }
     for (auto* child : src.children_) self(self, *child);
   };
   count(count, original);
+  Shelf& shelf = ShelfFor(original);
+  std::optional<ShelvedClone> reused;
+  if (!shelf.clones.empty()) {
+    reused = std::move(shelf.clones.back());
+    shelf.clones.pop_back();
+  }
   CloneMap map;
   map.Reserve(objectCount + componentCount);
   std::vector<std::unique_ptr<SceneObject>> staged;
-  staged.reserve(objectCount);
+  if (reused) staged = std::move(reused->objects);
+  else staged.reserve(objectCount);
   std::vector<std::pair<const Component*, Component*>> pairs;
   pairs.reserve(componentCount);
 
+  // An object as the SceneObject constructor makes it, or one from the shelf
+  // set back to that; both in the order of the walk below.
+  size_t taken = 0, takenComponents = 0;
+  auto newObject = [&](const SceneObject& src) -> SceneObject* {
+    if (!reused) {
+      staged.push_back(std::make_unique<SceneObject>(src.Name()));
+      return staged.back().get();
+    }
+    static_assert(sizeof(void*) != 8 || sizeof(SceneObject) == 216,
+                  "a member added to SceneObject must be set back here as its constructor sets it");
+    SceneObject* o = staged[taken++].get();
+    o->Revive();
+    o->name_ = src.name_;
+    o->activeSelf_ = true;
+    o->parent_ = nullptr;
+    o->children_.clear();
+    o->engine_ = nullptr;
+    o->destroying_ = o->dying_ = o->shelved_ = false;
+    o->destroyAt_ = 0;
+    o->serial_ = 0;
+    return o;
+  };
+  auto newComponent = [&](const Component& src) -> std::unique_ptr<Component> {
+    if (!reused) return src.Type()->Create();
+    return std::unique_ptr<Component>(src.Type()->CreateAt(reused->components[takenComponents++]));
+  };
   // First the objects and empty components, so that every Ref can be remapped.
   auto copyTree = [&](auto& self, const SceneObject& src, SceneObject* copyParent) -> SceneObject* {
-    auto owned = std::make_unique<SceneObject>(src.Name());
-    SceneObject* dst = owned.get();
+    SceneObject* dst = newObject(src);
     dst->activeSelf_ = src.activeSelf_;
     dst->transform_.SetLocalPosition(src.transform_.LocalPosition());
     dst->transform_.SetLocalRotation(src.transform_.LocalRotation());
@@ -249,12 +287,11 @@ SceneObject& Engine::Instantiate(const SceneObject& original, SceneObject* paren
       copyParent->children_.push_back(dst);
     }
     map.Add(&src, dst);
-    staged.push_back(std::move(owned));
     dst->components_.reserve(src.components_.size());
     for (auto& c : src.components_) {
       if (!c->Type())
         throw std::logic_error("Instantiate: a component on '" + src.Name() + "' has no registered type");
-      auto copy = c->Type()->Create();
+      auto copy = newComponent(*c);
       map.Add(c.get(), copy.get());
       pairs.emplace_back(c.get(), copy.get());
       copy->owner_ = dst;
@@ -265,7 +302,9 @@ SceneObject& Engine::Instantiate(const SceneObject& original, SceneObject* paren
     return dst;
   };
   SceneObject* root = nullptr;
-  {
+  if (reused) {
+    root = copyTree(copyTree, original, nullptr);
+  } else {
     const ObjectBlockScope block(bytes);
     root = copyTree(copyTree, original, nullptr);
   }
@@ -279,6 +318,7 @@ SceneObject& Engine::Instantiate(const SceneObject& original, SceneObject* paren
   root->transform_.SetLocalScale(original.transform_.LossyScale());
   Adopt(std::move(staged));
   if (parent) root->SetParent(parent, true);
+  RecordClone(*root, shelf, objectCount, componentCount);
   return *root;
 }
 
@@ -342,12 +382,20 @@ void Engine::RunDestructions(bool everything) {
   std::vector<Dying> deadComponents, deadUpdated, deadFixedUpdated;
   deadComponents.reserve(componentCount);
   std::vector<std::vector<Dying>> deadOfType(byType_.size());
+  // A clone going whole, as it was made, goes on its original's shelf: its
+  // objects follow its root in serial order.
+  std::vector<Shelving> shelving;
+  const bool shelve = !everything && !clones_.empty();
   for (size_t k = 0; k < dying.size(); ++k) {
     SceneObject* o = objectAt(k);
     if (o->parent_ && !o->parent_->dying_) {
       auto& sib = o->parent_->children_;
       sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
+      CloneChanged(*o->parent_);
     }
+    if (shelve && (!o->parent_ || !o->parent_->dying_))
+      if (const Shelving s = ShelvingOf(*o); s.shelf) shelving.push_back(s);
+    if (!shelving.empty() && o->serial_ - shelving.back().firstSerial < shelving.back().objects) o->shelved_ = true;
     o->EndLife();
     for (auto& c : o->components_) {
       c->EndLife();
@@ -378,11 +426,18 @@ void Engine::RunDestructions(bool everything) {
     o->children_.clear();
     o->parent_ = nullptr;
   }
-  RemoveInOrder(objects_, dying, [](const std::unique_ptr<SceneObject>& o) { return o->serial_; });
+  size_t shelf = 0;
+  RemoveInOrder(objects_, dying, [](const std::unique_ptr<SceneObject>& o) { return o->serial_; },
+                [&](std::unique_ptr<SceneObject>& o) {
+                  if (!o->shelved_) return;
+                  while (o->serial_ - shelving[shelf].firstSerial >= shelving[shelf].objects) ++shelf;
+                  const bool first = o->serial_ == shelving[shelf].firstSerial;
+                  PutOnShelf(std::move(o), shelving[shelf], first);
+                });
 }
 
-template <class Entry, class SerialOf>
-void Engine::RemoveInOrder(std::vector<Entry>& list, const std::vector<Dying>& dead, SerialOf serialOf) {
+template <class Entry, class SerialOf, class Take>
+void Engine::RemoveInOrder(std::vector<Entry>& list, const std::vector<Dying>& dead, SerialOf serialOf, Take take) {
   // Both in creation order: a merge that reads only the entries at and next
   // to the dead ones (found by galloping from the last one), and moves the
   // rest unread. Unloading a room then costs what the room holds, not what
@@ -400,7 +455,7 @@ void Engine::RemoveInOrder(std::vector<Entry>& list, const std::vector<Dying>& d
     // Most of the dead follow each other in the list: those are known by
     // their address, without reading their serial.
     if (entryIs(list[read], d.what)) {
-      ++read;
+      take(list[read++]);
       continue;
     }
     size_t lo = read, hi = read, step = 1;
@@ -420,7 +475,7 @@ void Engine::RemoveInOrder(std::vector<Entry>& list, const std::vector<Dying>& d
                                  list.begin() + static_cast<ptrdiff_t>(write));
     write += lo - read;
     read = lo;
-    if (lo < n && serialAt(lo) == d.serial && entryIs(list[lo], d.what)) ++read;
+    if (lo < n && serialAt(lo) == d.serial && entryIs(list[lo], d.what)) take(list[read++]);
   }
   if (write == read) return;
   std::move(list.begin() + static_cast<ptrdiff_t>(read), list.end(), list.begin() + static_cast<ptrdiff_t>(write));
@@ -501,6 +556,10 @@ void Engine::DestroyAll() {
   for (auto h : routines) h.destroy();
   destroyQueue_.clear();
   objects_.clear();
+  for (auto& s : shelves_)
+    for (auto& c : s->clones) Discard(c);
+  shelves_.clear();
+  clones_.clear();
   components_.clear();
   updated_.clear();
   fixedUpdated_.clear();

@@ -71,6 +71,8 @@ class Engine {
   void Adopt(std::vector<std::unique_ptr<SceneObject>> objects);
   // Deep copy at the scene root (or under parent), keeping the template's
   // world pose and own active flag; Refs inside the copy point into the copy.
+  // A clone destroyed whole and unchanged lends its memory to the next
+  // clone of the same original, which is made exactly as a fresh one.
   SceneObject& Instantiate(const SceneObject& original, SceneObject* parent = nullptr);
   // At the end of this frame, or after that much scaled time. Throws
   // std::logic_error when the object is already gone.
@@ -147,6 +149,8 @@ class Engine {
   void StopRoutines(const Component& owner);
 
  private:
+  friend class SceneObject;  // reports changes of a clone's tree
+
   struct PendingScene {
     int index = -1;
     std::optional<std::vector<std::unique_ptr<SceneObject>>> objects;  // read already, or at the change
@@ -168,10 +172,53 @@ class Engine {
   static void SortBySerial(std::vector<Dying>& list) {
     if (!std::is_sorted(list.begin(), list.end(), BySerial)) std::sort(list.begin(), list.end(), BySerial);
   }
-  // Takes the dead (in creation order) out of a list kept in creation order.
-  template <class Entry, class SerialOf>
-  static void RemoveInOrder(std::vector<Entry>& list, const std::vector<Dying>& dead, SerialOf serialOf);
+  // Takes the dead (in creation order) out of a list kept in creation order;
+  // take sees each dead entry before it goes.
+  struct KeepNone {
+    template <class Entry>
+    void operator()(Entry&) const {}
+  };
+  template <class Entry, class SerialOf, class Take = KeepNone>
+  static void RemoveInOrder(std::vector<Entry>& list, const std::vector<Dying>& dead, SerialOf serialOf, Take take = {});
   void DestroyAll();
+  // Reuse of destroyed clones (CloneReuse.cpp). The objects of a clone kept
+  // on the shelf, with the memory of its components (destroyed), in the
+  // order they were made.
+  struct ShelvedClone {
+    std::vector<std::unique_ptr<SceneObject>> objects;
+    std::vector<void*> components;
+  };
+  // The kept clones of one original, all made when it had this shape.
+  struct Shelf {
+    Ref<SceneObject> original;
+    std::vector<uintptr_t> shape;
+    uint64_t id = 0;  // new with every shape
+    std::vector<ShelvedClone> clones;
+  };
+  // A clone whose tree is still as Instantiate made it, by its root.
+  struct CloneRecord {
+    Ref<SceneObject> root;
+    uint64_t shelf = 0;
+    size_t objects = 0;
+    size_t components = 0;
+  };
+  // Where the objects of a destruction with those serials go on a shelf.
+  struct Shelving {
+    uint64_t firstSerial;
+    size_t objects;
+    size_t components;
+    Shelf* shelf;
+  };
+  static constexpr size_t kShelfLimit = 128;  // clones kept for one original
+  static void Shape(const SceneObject& o, std::vector<uintptr_t>& out);
+  Shelf& ShelfFor(const SceneObject& original);
+  static void Discard(ShelvedClone& clone);
+  void CloneChanged(const SceneObject& inTree);
+  void RecordClone(SceneObject& root, const Shelf& shelf, size_t objects, size_t components);
+  // Where this dying object's clone goes, if it is the root of one that fits
+  // a shelf (shelf empty if not).
+  Shelving ShelvingOf(const SceneObject& top);
+  static void PutOnShelf(std::unique_ptr<SceneObject> object, const Shelving& where, bool first);
   void ChangeScene();
   void ReplaceScene(int buildIndex, std::vector<std::unique_ptr<SceneObject>> objects);
   std::vector<std::unique_ptr<SceneObject>> ReadScene(int buildIndex) const;
@@ -224,6 +271,11 @@ class Engine {
   mutable std::unordered_map<std::type_index, TypeQuery> queries_;
   uint64_t nextSerial_ = 0;
   uint64_t nextObjectSerial_ = 0;
+  std::vector<std::unique_ptr<Shelf>> shelves_;
+  std::unordered_map<const SceneObject*, CloneRecord> clones_;
+  size_t clonesPruneAt_ = 1024;
+  uint64_t nextShelfId_ = 0;
+  std::vector<uintptr_t> shape_;  // of the original being cloned
   // The objects asked to be destroyed and not yet gone, so that a frame's
   // end looks at these instead of every object of the scene.
   std::vector<SceneObject*> destroyQueue_;

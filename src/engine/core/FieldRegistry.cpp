@@ -51,6 +51,13 @@ std::unique_ptr<Component> TypeInfo::Create() const {
   return c;
 }
 
+Component* TypeInfo::CreateAt(void* memory) const {
+  Component* c = createAt(memory);
+  c->type_ = this;
+  c->typeKey_ = static_cast<uint32_t>(index + 1);
+  return c;
+}
+
 std::unique_ptr<Component> TypeInfo::Clone(const Component& src, const CloneMap& map) const {
   auto c = Create();
   for (auto& f : fields) f.copy(src, *c, map);

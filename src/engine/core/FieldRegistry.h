@@ -5,6 +5,7 @@
 #include <concepts>
 #include <functional>
 #include <memory>
+#include <new>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
@@ -243,6 +244,8 @@ struct TypeInfo {
   size_t index = 0;  // order of registration, for tables by type
   size_t size = 0;   // of a component of the type
   std::function<std::unique_ptr<Component>()> create;
+  // Makes a new component in memory that held one of this type before.
+  Component* (*createAt)(void* memory) = nullptr;
   std::vector<FieldInfo> fields;
   // Parameterless methods that scenes may name, e.g. as a button's click.
   std::vector<MethodInfo> methods;
@@ -255,6 +258,8 @@ struct TypeInfo {
 
   const FieldInfo* FindField(std::string_view field) const;
   std::unique_ptr<Component> Create() const;
+  // As Create, in the memory of a component of this type already destroyed.
+  Component* CreateAt(void* memory) const;
   // A new component of this type with every field copied from src.
   std::unique_ptr<Component> Clone(const Component& src, const CloneMap& map) const;
 };
@@ -304,6 +309,7 @@ class TypeRegistry {
     info->name = std::move(name);
     info->type = typeid(C);
     info->create = [] { return std::make_unique<C>(); };
+    info->createAt = [](void* memory) -> Component* { return ::new (memory) C(); };
     info->size = sizeof(C);
     info->hasUpdate = !std::is_same_v<decltype(&C::Update), void (Component::*)()>;
     info->hasFixedUpdate = !std::is_same_v<decltype(&C::FixedUpdate), void (Component::*)()>;

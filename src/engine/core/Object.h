@@ -58,6 +58,14 @@ class Object {
     alive_ = false;
     detail::EndLifeSlot(lifeSlot_);
   }
+  // A new life in the same memory, for an object made again in place of
+  // one that ended: the Refs to the old life stay empty.
+  void Revive() {
+    if (alive_) return;
+    lifeSlot_ = detail::TakeLifeSlot();
+    alive_ = true;
+    cloneMark_ = 0;
+  }
 
  private:
   friend class CloneMap;

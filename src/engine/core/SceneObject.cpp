@@ -37,7 +37,9 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
   if (parent_) {
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    if (parent_->engine_) parent_->engine_->CloneChanged(*parent_);
   }
+  if (parent && parent->engine_) parent->engine_->CloneChanged(*parent);
   parent_ = parent;
   ++detail::hierarchyEpoch;
   ++parentEpoch_;
@@ -77,7 +79,10 @@ Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
   if (c.type_) c.typeKey_ = static_cast<uint32_t>(c.type_->index + 1);
   components_.push_back(std::move(component));
   ++componentEpoch_;
-  if (engine_) engine_->RegisterComponent(c);
+  if (engine_) {
+    engine_->CloneChanged(*this);
+    engine_->RegisterComponent(c);
+  }
   return c;
 }
 

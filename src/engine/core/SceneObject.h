@@ -125,6 +125,7 @@ class SceneObject final : public Object {
   Engine* engine_ = nullptr;
   bool destroying_ = false;
   bool dying_ = false;  // going in the destruction that runs now
+  bool shelved_ = false;  // kept for reuse by that destruction
   double destroyAt_ = 0;
   uint64_t serial_ = 0;  // order of joining the engine's objects
 };
