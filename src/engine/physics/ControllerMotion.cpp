@@ -135,8 +135,8 @@ bool OnlyTopsInWay(const PlaneGrid& grid, const PhysicsBody& self, const Vec3& s
     if (!clear || &other == &self || other.isTrigger || other.owner == self.owner || other.hi.x < lo.x ||
         other.lo.x > hi.x || other.hi.y < lo.y || other.lo.y > hi.y || other.hi.z < lo.z || other.lo.z > hi.z)
       return;
-    // Last, as it reads the collider itself: only what is near gets asked.
-    if (!other.collider->IsActiveAndEnabled()) return;
+    // Last: what is near only, and it may read the collider itself.
+    if (!ColliderActive(other)) return;
     if (!fall || !FlatTopUnder(self, other, start)) {
       clear = false;
       return;
@@ -158,7 +158,7 @@ bool AtMostOneSolidNear(const PlaneGrid& grid, const PhysicsBody& self, float sk
   grid.ForEachNear(lo, hi, kGridMovers | kGridSolids, [&](PhysicsBody& other) {
     if (!one || &other == &self || &other == near || other.isTrigger || other.owner == self.owner ||
         other.hi.x < lo.x || other.lo.x > hi.x || other.hi.y < lo.y || other.lo.y > hi.y || other.hi.z < lo.z ||
-        other.lo.z > hi.z || !other.collider->IsActiveAndEnabled())
+        other.lo.z > hi.z || !ColliderActive(other))
       return;
     if (near) one = false;
     near = &other;
@@ -368,7 +368,7 @@ ECollisionFlags PhysicsWorld::MoveController(CharacterController& cc, Vec3 motio
     const bool gridFirst = impl_->flatGroundPath;
     bool current = false;
     auto broadphase = [&] {
-      if (!current) FlushAabbs(false);
+      if (!current) FlushAabbs(EFlush::kSolids);
       current = true;
     };
     // Out of anything it was put into (a teleport, a controller enabled where
@@ -380,7 +380,7 @@ ECollisionFlags PhysicsWorld::MoveController(CharacterController& cc, Vec3 motio
         if (near) {
           // Bullet's copy of a controller's pose may wait (see Moved).
           for (PhysicsBody* x : {&b, near})
-            if (x->aabbStale) x->object.getWorldTransform().setOrigin(ToBt(x->at));
+            if (x->aabbStale || !x->inBullet) Settle(*x);
           impl_->world.contactPairTest(&b.object, &near->object, overlap);
         }
       } else {

@@ -2,6 +2,7 @@
 // The Bullet side of the world; seen only by the physics module's sources.
 #include <btBulletCollisionCommon.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -100,6 +101,12 @@ struct alignas(64) PhysicsBody {
   btCollisionObject object;
 
   size_t index = 0;  // in Impl::bodies
+  // In Bullet's world: a body joins it at the first Bullet query that needs
+  // it (see Impl::joining), so one that none needs never costs an insert.
+  bool inBullet = false;
+  // Its place in the list of Impl's it waits in: to join Bullet's world, or
+  // for its broadphase box (aabbStale); never both.
+  uint32_t waitAt = 0;
   // The step it came into the world in, to stay until it is removed; with a
   // rigid body, from the end of that step on it has a last pose.
   uint64_t presentSince = kNever;
@@ -198,7 +205,11 @@ struct PhysicsWorld::Impl {
   std::vector<PhysicsBody*> triggers, flyers;
   uint64_t steps = 0;                 // physics steps ended
   PlaneGrid grid;                     // every body in the world
-  std::vector<PhysicsBody*> staleSolids, staleTriggers;  // broadphase boxes not yet updated
+  // What Bullet's world lags behind in, by what queries need: solids that
+  // are not controllers (every query), controllers (their moves), triggers
+  // (rigid-body sweeps only). Bodies in our world not yet in Bullet's, and
+  // bodies in both whose broadphase box is not yet updated.
+  std::array<std::vector<PhysicsBody*>, 3> joining, stale;
   uint32_t visits = 0;                // of the grid, each marking what it saw; never 0
   // Counts what may have put a solid where a controller stands: a solid
   // that came, changed or was moved other than by a controller's own move.

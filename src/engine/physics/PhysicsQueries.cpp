@@ -16,9 +16,10 @@ struct SolidOnly final : btCollisionWorld::ClosestConvexResultCallback {
 
 }  // namespace
 
-float PhysicsWorld::SphereCast(Vec3 from, Vec3 to, float radius) const {
+float PhysicsWorld::SphereCast(Vec3 from, Vec3 to, float radius) {
   const btVector3 a = ToBt(from), b = ToBt(to);
   if ((b - a).length2() < 1e-10f) return 1;
+  FlushAabbs(EFlush::kStatics);
   btSphereShape sphere(radius);
   btTransform start, end;
   start.setIdentity();

@@ -96,9 +96,9 @@ float MaxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
 
 // Bullet's own answer for one pair.
 bool BulletTouches(btCollisionWorld& world, PhysicsBody& a, PhysicsBody& b) {
-  // A pose there may still wait for its broadphase box.
+  // A pose there may still wait for its broadphase box, or to join Bullet's world.
   for (PhysicsBody* x : {&a, &b})
-    if (x->aabbStale) Settle(*x);
+    if (x->aabbStale || !x->inBullet) Settle(*x);
   ContactFound contact;
   world.contactPairTest(&a.object, &b.object, contact);
   return contact.touching;
@@ -135,6 +135,21 @@ void Forget(std::vector<PhysicsBody*>& list, const PhysicsBody* b) {
   if (!list.empty()) list.erase(std::remove(list.begin(), list.end(), b), list.end());
 }
 
+// Which of Impl's lists by what a body is to the queries (see Impl::joining).
+size_t ListOf(const PhysicsBody& b) { return b.isTrigger ? 2 : b.isController ? 1 : 0; }
+
+void Enlist(std::vector<PhysicsBody*>& list, PhysicsBody& b) {
+  b.waitAt = static_cast<uint32_t>(list.size());
+  list.push_back(&b);
+}
+
+void Delist(std::vector<PhysicsBody*>& list, PhysicsBody& b) {
+  PhysicsBody* last = list.back();
+  list[b.waitAt] = last;
+  last->waitAt = b.waitAt;
+  list.pop_back();
+}
+
 // The body takes the pose; Bullet's copy too, unless told to wait.
 void Place(PhysicsBody& b, const btTransform& pose, const Quat& rotation, bool wait) {
   if (wait) {
@@ -167,7 +182,7 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
 
 PhysicsWorld::~PhysicsWorld() {
   for (auto& b : impl_->bodies) {
-    if (b->inWorld) impl_->world.removeCollisionObject(&b->object);
+    if (b->inBullet) impl_->world.removeCollisionObject(&b->object);
     b->collider->world_ = nullptr;
     b->collider->body_ = nullptr;
   }
@@ -230,12 +245,13 @@ void PhysicsWorld::Remove(PhysicsBody& b, bool sendLeaves) {
 void PhysicsWorld::Unlink(PhysicsBody& b) {
   if (!b.inWorld) return;
   if (b.poseStale) Settle(b);
-  impl_->world.removeCollisionObject(&b.object);
+  if (b.inBullet) impl_->world.removeCollisionObject(&b.object);
+  else Delist(impl_->joining[ListOf(b)], b);
+  b.inBullet = false;
   b.inWorld = b.present = false;
   impl_->grid.Take(b);
   if (b.aabbStale) {
-    auto& stale = b.isTrigger ? impl_->staleTriggers : impl_->staleSolids;
-    stale.erase(std::remove(stale.begin(), stale.end(), &b), stale.end());
+    Delist(impl_->stale[ListOf(b)], b);
     b.aabbStale = false;
   }
   // A controller may stand on it: a flat ground that went must be forgotten.
@@ -266,9 +282,9 @@ void PhysicsWorld::Index(PhysicsBody& b) {
 }
 
 void PhysicsWorld::MarkStale(PhysicsBody& b) {
-  if (b.aabbStale) return;
+  if (b.aabbStale || !b.inBullet) return;  // one that joins later takes its pose then
   b.aabbStale = true;
-  (b.isTrigger ? impl_->staleTriggers : impl_->staleSolids).push_back(&b);
+  Enlist(impl_->stale[ListOf(b)], b);
 }
 
 void PhysicsWorld::Moved(PhysicsBody& b) {
@@ -278,17 +294,21 @@ void PhysicsWorld::Moved(PhysicsBody& b) {
   MarkStale(b);
 }
 
-void PhysicsWorld::FlushAabbs(bool triggersToo) {
-  auto flush = [&](std::vector<PhysicsBody*>& stale) {
-    for (PhysicsBody* b : stale) {
+void PhysicsWorld::FlushAabbs(EFlush what) {
+  for (size_t list = 0; list <= static_cast<size_t>(what); ++list) {
+    for (PhysicsBody* b : impl_->joining[list]) {
+      Settle(*b);
+      impl_->world.addCollisionObject(&b->object);
+      b->inBullet = true;
+    }
+    impl_->joining[list].clear();
+    for (PhysicsBody* b : impl_->stale[list]) {
       b->aabbStale = false;
       Settle(*b);
       impl_->world.updateSingleAabb(&b->object);
     }
-    stale.clear();
-  };
-  flush(impl_->staleSolids);
-  if (triggersToo) flush(impl_->staleTriggers);
+    impl_->stale[list].clear();
+  }
 }
 
 void PhysicsWorld::SetFlatGroundPath(bool on) { impl_->flatGroundPath = on; }
@@ -463,7 +483,7 @@ bool PhysicsWorld::Sync(PhysicsBody& b) {
 
   if (!b.inWorld) {
     Place(b, pose, rot, false);
-    impl_->world.addCollisionObject(&b.object);
+    Enlist(impl_->joining[ListOf(b)], b);
     b.inWorld = b.present = true;
     if (b.presentSince == kNever) {
       b.presentSince = impl_->steps;
@@ -553,7 +573,7 @@ void PhysicsWorld::FindOverlaps() {
   bool flushed = false;
   for (PhysicsBody* b : impl_->flyers) {
     if (!b->inWorld || !Flies(*b) || b->presentSince >= impl_->steps) continue;
-    if (!flushed) FlushAabbs(true);
+    if (!flushed) FlushAabbs(EFlush::kAll);
     flushed = true;
     SweepOverlaps(*b);
   }

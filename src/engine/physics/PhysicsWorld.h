@@ -71,7 +71,7 @@ class PhysicsWorld final : public EngineSystem {
   // sphere of `radius` gets before it touches a solid collider as the last
   // physics step placed it; triggers and character controllers do not stop
   // it. 1 when the way is free.
-  float SphereCast(Vec3 from, Vec3 to, float radius) const;
+  float SphereCast(Vec3 from, Vec3 to, float radius);
   // Moves of upright controllers on flat ground are worked out in the ground
   // plane, as exactly as the general sweeps, and so are straight falls that
   // only level tops could stop; off, every move sweeps (for comparing the
@@ -102,7 +102,10 @@ class PhysicsWorld final : public EngineSystem {
   void Index(PhysicsBody& body);
   // Its broadphase box waits until a sweep needs it.
   void MarkStale(PhysicsBody& body);
-  void FlushAabbs(bool triggersToo);
+  // Bullet's world brought up to ours for the queries that see solids other
+  // than controllers (kStatics), all solids (kSolids), or everything (kAll).
+  enum class EFlush { kStatics, kSolids, kAll };
+  void FlushAabbs(EFlush what);
 
   std::unique_ptr<Impl> impl_;
   Vec3 gravity_{0, -9.81f, 0};
