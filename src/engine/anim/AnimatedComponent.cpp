@@ -43,7 +43,7 @@ void AnimatedComponent::Register() {
 
 AnimationLibrary& AnimatedComponent::Library() const { return GetEngine().System<AnimationSystem>().Library(); }
 
-AnimatedComponent::ClipBinding& AnimatedComponent::FindBinding(const std::shared_ptr<const AnimationClip>& shared) {
+AnimatedComponent::BoundClip& AnimatedComponent::FindBinding(const std::shared_ptr<const AnimationClip>& shared) {
   auto it = std::find_if(clipBindings_.begin(), clipBindings_.end(), [&](const ClipBinding& c) {
     return !c.clip.owner_before(shared) && !shared.owner_before(c.clip);
   });
@@ -60,8 +60,10 @@ AnimatedComponent::ClipBinding& AnimatedComponent::FindBinding(const std::shared
     clipBindings_.push_back(std::move(binding));
     it = clipBindings_.end() - 1;
   }
-  lastBinding_ = static_cast<size_t>(it - clipBindings_.begin());
-  return *it;
+  lastClip_ = shared;
+  last_ = BoundClip{it->tracks.data(), it->shared,
+                    std::any_of(it->tracks.begin(), it->tracks.end(), [](const Binding& b) { return b.carriesVolume; })};
+  return last_;
 }
 
 // Binds a track to the object of its path, looked up again if that one is
@@ -76,29 +78,35 @@ SceneObject* AnimatedComponent::Rebind(Binding& b, const ClipTrack& track) {
 }
 
 template <class Put>
-void AnimatedComponent::Sample(ClipBinding& binding, const AnimationClip& clip, float localTime, Put&& put) {
+void AnimatedComponent::Sample(BoundClip& binding, const AnimationClip& clip, float localTime, Put&& put) {
+  if (!posingAll_ && !binding.anyVolume) return;
+  // The tracks passed over carry none, and a track bound again may have
+  // gained or lost one.
+  bool anyVolume = false;
   for (size_t i = 0; i < clip.tracks.size(); ++i) {
     Binding& b = binding.tracks[i];
     if (!posingAll_ && !b.carriesVolume) continue;
     if (SceneObject* target = Target(b, clip.tracks[i])) put(*target, clip.SampleKept(clip.tracks[i], localTime));
+    anyVolume = anyVolume || b.carriesVolume;
   }
+  binding.anyVolume = anyVolume;
 }
 
 void AnimatedComponent::Blend(PoseBlender& blender, const std::shared_ptr<const AnimationClip>& clip, float localTime,
                               float weight) {
   Sample(BindingOf(clip), *clip, localTime,
-         [&](SceneObject& target, const TrackSample& sample) { blender.Add(target, sample, weight); });
+         [&](SceneObject& target, const KeptSample& kept) { blender.Add(target, kept.sample, weight); });
 }
 
 void AnimatedComponent::Pose(const std::shared_ptr<const AnimationClip>& clip, float localTime) {
-  ClipBinding& binding = BindingOf(clip);
+  BoundClip& binding = BindingOf(clip);
   if (binding.shared) {
     PoseBlender& blender = Blender();
     Blend(blender, clip, localTime, 1);
     blender.Apply();
     return;
   }
-  Sample(binding, *clip, localTime, [](SceneObject& target, const TrackSample& sample) { PoseBlender::Set(target, sample); });
+  Sample(binding, *clip, localTime, [](SceneObject& target, const KeptSample& kept) { PoseBlender::Set(target, kept); });
 }
 
 }  // namespace engine

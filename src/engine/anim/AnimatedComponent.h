@@ -66,35 +66,44 @@ class AnimatedComponent : public Component {
     std::vector<Binding> tracks;
     bool shared = false;  // two tracks pose one object, so only the blender can mix them
   };
+  // What a pose needs of a clip's binding, kept with the player for the clip
+  // it posed last, so a step reads no list of bindings. The tracks stay where
+  // they are while their binding lives; only FindBinding adds or drops one.
+  struct BoundClip {
+    Binding* tracks = nullptr;
+    bool shared = false;
+    // Whether a track may carry a hit volume: false only when none does, so
+    // a pose of the volumes alone has nothing to do.
+    bool anyVolume = true;
+  };
   void Bound(SceneObject& target, bool& carriesVolume);
-  ClipBinding& BindingOf(const std::shared_ptr<const AnimationClip>& clip) {
-    if (lastBinding_ < clipBindings_.size()) {
-      const std::weak_ptr<const AnimationClip>& last = clipBindings_[lastBinding_].clip;
-      if (!last.owner_before(clip) && !clip.owner_before(last)) return clipBindings_[lastBinding_];
-    }
+  BoundClip& BindingOf(const std::shared_ptr<const AnimationClip>& clip) {
+    if (!lastClip_.owner_before(clip) && !clip.owner_before(lastClip_)) return last_;
     return FindBinding(clip);
   }
-  ClipBinding& FindBinding(const std::shared_ptr<const AnimationClip>& clip);
+  BoundClip& FindBinding(const std::shared_ptr<const AnimationClip>& clip);
   // The object a track poses, bound again if the one it had is gone.
   SceneObject* Target(Binding& binding, const ClipTrack& track) {
     if (SceneObject* target = binding.target.Get()) return target;
     return Rebind(binding, track);
   }
   SceneObject* Rebind(Binding& binding, const ClipTrack& track);
-  // Calls put(object, sample) for each track of the clip that has an object to pose.
+  // Calls put(object, kept sample) for each track of the clip that has an object to pose.
   template <class Put>
-  void Sample(ClipBinding& binding, const AnimationClip& clip, float localTime, Put&& put);
+  void Sample(BoundClip& binding, const AnimationClip& clip, float localTime, Put&& put);
 
-  // What every pose reads first.
-  float reach_ = 0;
-  bool posingAll_ = true;
-  bool registered_ = false;
-  bool changed_ = false;
-  size_t lastBinding_ = 0;  // of clipBindings_: a player mostly poses the clip it posed last
+  // What only binding reads comes first, so that what every pose reads lies
+  // side by side with what the clip player reads after it.
   std::vector<ClipBinding> clipBindings_;
   // The bound object of each track path; a path names the same object in every clip.
   std::map<std::string, Ref<SceneObject>> bindings_;
   PoseBlender blender_;
+  float reach_ = 0;
+  bool posingAll_ = true;
+  bool registered_ = false;
+  bool changed_ = false;
+  std::weak_ptr<const AnimationClip> lastClip_;  // empty until the first pose
+  BoundClip last_;
 };
 
 }  // namespace engine

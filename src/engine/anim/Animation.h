@@ -18,11 +18,6 @@ class Animation final : public AnimatedComponent {
   static void Describe(TypeBuilder<Animation>& t);
   static constexpr float kDefaultFade = 0.3f;
 
-  // Editor fields.
-  std::vector<std::string> clips;  // clip asset names; each becomes a state of that name
-  std::string defaultClip;         // played on start when playAutomatically and nothing plays yet; empty: the first clip
-  bool playAutomatically = true;
-
   void Start() override;
 
   // Stops every other clip at once and plays this one from 0, unless it is
@@ -87,17 +82,24 @@ class Animation final : public AnimatedComponent {
   static bool Ended(const AnimationState& s) { return s.Clip().wrapMode == EWrapMode::Once && s.time_ >= s.Length(); }
   void PoseAlone(const AnimationState& s);
 
-  // Read first on every call, so kept together at the front.
+  // What a step and the units' questions read, first, next to what the
+  // player's base reads of every pose.
   bool loaded_ = false;
-  uint64_t statesId_ = 0;     // names this player's states for the slots filled from them
-  uint64_t playingMask_ = 0;  // bit i: states_[i] plays, for the first kMasked states
+  std::vector<AnimationState> states_;
   // The state that plays alone at full weight with no fade under way, for
   // which Play of that same clip changes nothing: units ask for it every step.
   size_t sole_ = kNone;
-  std::vector<AnimationState> states_;
+  uint64_t statesId_ = 0;     // names this player's states for the slots filled from them
+  uint64_t playingMask_ = 0;  // bit i: states_[i] plays, for the first kMasked states
   std::vector<size_t> playing_;  // of states_, in their order: a step looks at these alone
   std::vector<std::string> names_;  // of states_, side by side: units look clips up by name every step
   std::set<std::string> warned_;
+
+ public:
+  // Editor fields, behind what a step reads.
+  std::vector<std::string> clips;  // clip asset names; each becomes a state of that name
+  std::string defaultClip;         // played on start when playAutomatically and nothing plays yet; empty: the first clip
+  bool playAutomatically = true;
 };
 
 }  // namespace engine

@@ -128,17 +128,18 @@ uint32_t Bits(float f) {
 
 }  // namespace
 
-const TrackSample* SampleMemo::Find(float time) const {
+const KeptSample* SampleMemo::Find(float time) const {
   if (!entries_) return nullptr;
   const Entry& e = (*entries_)[Slot(Bits(time))];
-  return e.filled && e.time == Bits(time) ? &e.sample : nullptr;
+  return e.filled && e.time == Bits(time) ? &e.kept : nullptr;
 }
 
-const TrackSample& SampleMemo::Keep(float time, const TrackSample& sample) {
+const KeptSample& SampleMemo::Keep(float time, const TrackSample& sample) {
   if (!entries_) entries_ = std::make_unique<std::array<Entry, kEntries>>();
   Entry& e = (*entries_)[Slot(Bits(time))];
-  e = Entry{Bits(time), true, sample};
-  return e.sample;
+  e = Entry{Bits(time), true, KeptSample{sample}};
+  if (sample.rotation) e.kept.unitRotation = glm::normalize(*sample.rotation);
+  return e.kept;
 }
 
 void AnimationClip::Prepare() {
@@ -196,8 +197,8 @@ TrackSample AnimationClip::Sample(const ClipTrack& track, float t) const {
   return s;
 }
 
-const TrackSample& AnimationClip::SampleKept(const ClipTrack& track, float t) const {
-  if (const TrackSample* kept = track.memo.Find(t)) return *kept;
+const KeptSample& AnimationClip::SampleKept(const ClipTrack& track, float t) const {
+  if (const KeptSample* kept = track.memo.Find(t)) return *kept;
   return track.memo.Keep(t, Sample(track, t));
 }
 

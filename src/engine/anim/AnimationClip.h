@@ -55,6 +55,13 @@ struct TrackSample {
   std::optional<Quat> rotation;
 };
 
+// A sample as a memo keeps it: with its rotation normalised as a pose sets
+// it, which every player posing it would otherwise work out again.
+struct KeptSample {
+  TrackSample sample;
+  Quat unitRotation{1, 0, 0, 0};  // glm::normalize(*sample.rotation), when there is one
+};
+
 // What a track gave at the times asked for lately. All the players that
 // started a clip in the same frame have the same clip time to the bit, so in
 // a crowd most samples were taken already. Starts empty, and so does a copy:
@@ -69,8 +76,8 @@ class SampleMemo {
   }
 
   // The sample kept for exactly this time, or null.
-  const TrackSample* Find(float time) const;
-  const TrackSample& Keep(float time, const TrackSample& sample);
+  const KeptSample* Find(float time) const;
+  const KeptSample& Keep(float time, const TrackSample& sample);
   void Clear() { entries_.reset(); }
 
  private:
@@ -78,7 +85,7 @@ class SampleMemo {
   struct Entry {
     uint32_t time = 0;  // its bits
     bool filled = false;
-    TrackSample sample;
+    KeptSample kept;
   };
   static size_t Slot(uint32_t time) { return (time * 2654435761u) >> 26; }
   std::unique_ptr<std::array<Entry, kEntries>> entries_;
@@ -109,7 +116,7 @@ class AnimationClip {
   TrackSample Sample(const ClipTrack& track, float localTime) const;
   // The same, kept for the next player that asks at the same time. Only for
   // clips that no longer change (those a library hands out), on one thread.
-  const TrackSample& SampleKept(const ClipTrack& track, float localTime) const;
+  const KeptSample& SampleKept(const ClipTrack& track, float localTime) const;
   // Where on the time line a clip that has played `time` seconds is, for
   // its own wrap mode, or looped when `loop` says so.
   float LocalTime(float time, bool loop) const;

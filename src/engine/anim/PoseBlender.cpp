@@ -52,4 +52,10 @@ void PoseBlender::Set(SceneObject& target, const TrackSample& sample) {
   if (sample.rotation) Turn(t, glm::normalize(*sample.rotation));
 }
 
+void PoseBlender::Set(SceneObject& target, const KeptSample& kept) {
+  Transform& t = target.GetTransform();
+  if (kept.sample.position) Place(t, Vec3(0, 0, 0) + *kept.sample.position);
+  if (kept.sample.rotation) Turn(t, kept.unitRotation);
+}
+
 }  // namespace engine

@@ -17,6 +17,7 @@ class PoseBlender {
   void Clear() { entries_.clear(); }
   // What Add at weight 1 and Apply make of one sample on its own.
   static void Set(SceneObject& target, const TrackSample& sample);
+  static void Set(SceneObject& target, const KeptSample& kept);
 
  private:
   struct Entry {

@@ -10,6 +10,9 @@ namespace detail {
 // Changes whenever any object's activity or parent changes (SceneObject
 // counts it), so that an answer of ActiveInHierarchy can be kept until then.
 inline uint64_t hierarchyEpoch = 1;
+// Changes whenever a component is enabled or disabled, so that an answer of
+// IsActiveAndEnabled can be kept until either changes.
+inline uint64_t enableEpoch = 1;
 }  // namespace detail
 
 class Collider;
@@ -35,7 +38,11 @@ class Component : public Object {
   virtual void OnDestroy() {}
 
   bool Enabled() const { return enabled_; }
-  void SetEnabled(bool enabled) { enabled_ = enabled; }
+  void SetEnabled(bool enabled) {
+    if (enabled == enabled_) return;
+    enabled_ = enabled;
+    ++detail::enableEpoch;
+  }
   // Asked of every unit's components several times a step: inline while
   // the hierarchy is as it was at the last answer.
   bool IsActiveAndEnabled() const {

@@ -21,33 +21,23 @@ void Collider::OnDestroy() {
   if (world_) world_->Detach(*this);
 }
 
-// Asked of every collider every physics step, so the answer is kept until a
-// parent or a component is added anywhere (components go only with their
-// object, and children with it). Rigidbody and CharacterController are
-// final: the exact type is enough and much cheaper than a cast per component.
-Component* Collider::FindUp(UpwardSearch& cache, const std::type_info& type) const {
-  if (cache.hierarchyEpoch == SceneObject::HierarchyEpoch() && cache.componentEpoch == SceneObject::ComponentEpoch())
-    return cache.found;
-  cache.found = nullptr;
-  for (const SceneObject* o = &GameObject(); o && !cache.found; o = o->Parent())
+// Rigidbody and CharacterController are final: the exact type is enough
+// and much cheaper than a cast per component.
+Component* Collider::FindUp(const std::type_info& type) const {
+  for (const SceneObject* o = &GameObject(); o; o = o->Parent())
     for (const auto& c : o->Components()) {
       const Component& component = *c;  // typeid of a reference, not of a call's result
-      if (typeid(component) == type) {
-        cache.found = c.get();
-        break;
-      }
+      if (typeid(component) == type) return c.get();
     }
-  cache.hierarchyEpoch = SceneObject::HierarchyEpoch();
-  cache.componentEpoch = SceneObject::ComponentEpoch();
-  return cache.found;
+  return nullptr;
 }
 
 Rigidbody* Collider::AttachedRigidbody() const {
-  return static_cast<Rigidbody*>(FindUp(rigidbody_, typeid(Rigidbody)));
+  return static_cast<Rigidbody*>(FindUp(typeid(Rigidbody)));
 }
 
 CharacterController* Collider::OwningController() const {
-  return static_cast<CharacterController*>(FindUp(controller_, typeid(CharacterController)));
+  return static_cast<CharacterController*>(FindUp(typeid(CharacterController)));
 }
 
 }  // namespace engine

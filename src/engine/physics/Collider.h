@@ -18,6 +18,11 @@ struct PhysicsBody;
 // object is active and it is enabled. A trigger collider blocks nothing and
 // reports overlaps instead (see PhysicsWorld).
 class Collider : public Component {
+  // First, so that what a physics step reads of a collider (center,
+  // isTrigger and the shape's own fields) lies together.
+  PhysicsWorld* world_ = nullptr;
+  PhysicsBody* body_ = nullptr;
+
  public:
   ~Collider() override;
 
@@ -36,19 +41,11 @@ class Collider : public Component {
 
  private:
   friend class PhysicsWorld;
-  // The last answer of a search up the parents for one exact component
-  // type, and the epochs it was found in.
-  struct UpwardSearch {
-    Component* found = nullptr;
-    uint64_t hierarchyEpoch = 0;
-    uint64_t componentEpoch = 0;
-  };
-  Component* FindUp(UpwardSearch& cache, const std::type_info& type) const;
+  // A search up the parents for one exact component type. Not kept here:
+  // the world keeps the answers with its body while the family stands, and
+  // what a collider does not hold keeps its hot fields in fewer cache lines.
+  Component* FindUp(const std::type_info& type) const;
 
-  PhysicsWorld* world_ = nullptr;
-  PhysicsBody* body_ = nullptr;
-  mutable UpwardSearch rigidbody_;
-  mutable UpwardSearch controller_;
 };
 
 }  // namespace engine

@@ -29,7 +29,7 @@ struct SweepHit {
 // earlier in this step is out of the way already.
 bool Blocks(const PhysicsBody& self, const btBroadphaseProxy* proxy) {
   const PhysicsBody* other = BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-  return other != &self && !other->isTrigger && other->owner != self.owner && other->collider->IsActiveAndEnabled();
+  return other != &self && !other->isTrigger && other->owner != self.owner && ColliderActive(*other);
 }
 
 // The nearest solid thing in the way. What the capsule moves away from is

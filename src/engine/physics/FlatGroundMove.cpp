@@ -65,8 +65,8 @@ std::optional<FlatMove> MoveOnFlatGround(const PlaneGrid& grid, const PhysicsBod
     if (!clear || &other == &self || &other == ground || other.isTrigger || other.owner == self.owner ||
         !Overlap(lo, hi, other.lo, other.hi))
       return;
-    // Last, as it reads the collider itself: only what is near gets asked.
-    if (!other.collider->IsActiveAndEnabled()) return;
+    // Last: what is near only, and it may read the collider itself.
+    if (!ColliderActive(other)) return;
     const Vec3& at = other.at;
     if (!other.isController) {
       clear = false;

@@ -7,7 +7,11 @@
 #include <memory>
 #include <vector>
 
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/ColliderShape.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PlaneGrid.h"
 
@@ -19,14 +23,20 @@ inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 // One collider's Bullet object and the shape it was built from. What the
 // pair search and the flat moves test of every neighbour fills the first
 // cache line; what they read of the near ones, the second; what a sync of
-// an unchanged collider reads, the third.
+// an unchanged collider reads, the third (and no other: the sync of a
+// controller that has not moved since its own move reads this line alone);
+// what a controller's own move reads besides, the fourth. A step of an
+// upright controller on flat ground reads these four lines of its body and
+// no more.
 constexpr uint64_t kNever = ~uint64_t{0};
 
 struct alignas(64) PhysicsBody {
   Vec3 lo{0, 0, 0}, hi{0, 0, 0};   // its box, as of its last pose
   const void* owner = nullptr;     // attached rigid body, else the object: colliders of one owner never pair
   const void* unit = nullptr;      // the controller whose hierarchy holds it: nor do colliders of one unit
-  uint64_t visited = 0;
+  // A controller's last move: the box it stood on wholly, straight down.
+  const PhysicsBody* flatGround = nullptr;
+  uint32_t visited = 0;            // the last search of the grid that saw it (see Impl::visits)
   uint32_t id = 0;
   bool inWorld = false;
   bool isTrigger = false;
@@ -34,7 +44,10 @@ struct alignas(64) PhysicsBody {
   bool moves = false;
   bool aabbStale = false;          // moved; its broadphase box waits in a list of Impl's
   bool levelBox = false;           // a box lying along the world's axes, whose top moves solve exactly
-  ColliderShape::EKind kind = ColliderShape::EKind::Box;
+  // Bullet's copy of its whole pose waits for a Bullet query too (a trigger
+  // that does not move: a unit's weapon, posed anew every step); see Settle.
+  bool poseStale = false;
+  ColliderShape::EKind kind : 8 = ColliderShape::EKind::Box;  // a byte, to stay in this line
 
   // The origin of its pose. After a controller's move, Bullet's copy waits
   // with its broadphase box (aabbStale) until a Bullet query needs it.
@@ -44,35 +57,46 @@ struct alignas(64) PhysicsBody {
   Vec3 core{0, 0, 0};              // of a box or capsule: its half extents less the margin
   float margin = 0;
   float contactThreshold = 0;      // Bullet's for its shape
+  // The collider's IsActiveAndEnabled as (epoch << 1) | answer, kept while
+  // no activity, parent or enabled flag changed anywhere (see ColliderActive):
+  // asked of every near body, it spares a read of the collider itself.
+  mutable uint64_t activeStamp = 0;
 
   // What the last full sync read; while none of it changed, nor any
   // transform up the chain, the Bullet side still matches the collider.
   alignas(64) Collider* collider = nullptr;
+  const Transform* transform = nullptr;  // its object's, which a collider never changes
   uint64_t syncedVersion = 0;
+  mutable uint64_t syncStamp = 0;  // the sync's own copy of activeStamp, in this line
+  Vec3 syncedCenter{0, 0, 0};
+  // What ColliderShape has of the shape's own size: a box's size, else
+  // radius and height (the rest stays as Shape leaves it); see SameShape.
+  Vec3 syncedSize{0, 0, 0};
+  ColliderShape::EKind syncedKind : 8 = ColliderShape::EKind::Mesh;
+  int8_t syncedAxis = 0;
+  bool syncedTrigger = false;
+  bool present = false;            // inWorld, for this line
+  // Its collider's final class, so that its shape is read without a virtual
+  // call, which would read one cache line of the collider more.
+  enum class EClass : uint8_t { Other, Box, Sphere, Capsule, Mesh, Controller } colliderClass = EClass::Other;
+
+  alignas(64) GridPlace place;  // in Impl::grid while in the world
+  // A controller's last move: where it ended and the world's disturbance count then.
+  Vec3 movedTo{NAN, NAN, NAN};
+  uint64_t calmSince = 0;
+  float slopeLimitSeen = NAN, cosSlopeLimit = 0;  // see CosSlopeLimit
+
+  Rigidbody* rigidbody = nullptr;  // attached, as of the last sync
   // The sum of the hierarchy and component epochs when rigidbody, owner and
   // unit were last looked up: both only grow, so while the sum stands, both
   // do, and so do the answers.
   uint64_t familyEpoch = 0;
-  Vec3 syncedCenter{0, 0, 0};
-  Vec3 syncedSize{0, 0, 0};        // the shape's, as ColliderShape has them; meshes are never the same
-  float syncedRadius = 0, syncedHeight = 0;
-  ColliderShape::EKind syncedKind = ColliderShape::EKind::Mesh;
-  int8_t syncedAxis = 0;
-  bool syncedTrigger = false;
-
-  Rigidbody* rigidbody = nullptr;  // attached, as of the last sync
   Vec3 syncedScale{NAN, NAN, NAN};  // of its object, in the world
   // A change of what the shape was built from rebuilds it.
   bool built = false;
   int axis = -1;
-  GridPlace place;  // in Impl::grid while in the world
-  // A controller's last move: where it ended, the world's disturbance count
-  // then, and the box it stood on wholly, straight down.
-  Vec3 movedTo{NAN, NAN, NAN};
-  uint64_t calmSince = 0;
-  const PhysicsBody* flatGround = nullptr;
-  float slopeLimitSeen = NAN, cosSlopeLimit = 0;  // see CosSlopeLimit
   std::unique_ptr<btCollisionShape> shape;
+  Quat rotation{1, 0, 0, 0};       // of its pose: with at, what Bullet's copy is made from
   btCollisionObject object;
 
   size_t index = 0;  // in Impl::bodies
@@ -86,10 +110,60 @@ struct alignas(64) PhysicsBody {
   std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
 };
 
+// The pose Bullet has, or will have once settled: the same bits either way.
+inline btTransform PoseOf(const PhysicsBody& b) {
+  if (!b.poseStale) return b.object.getWorldTransform();
+  return btTransform(btQuaternion(b.rotation.x, b.rotation.y, b.rotation.z, b.rotation.w), ToBt(b.at));
+}
+
+// Brings Bullet's copy of a stale pose up to the body's.
+inline void Settle(PhysicsBody& b) {
+  if (b.poseStale) b.object.setWorldTransform(PoseOf(b));
+  else b.object.getWorldTransform().setOrigin(ToBt(b.at));
+  b.poseStale = false;
+}
+
 // Moves the Bullet object's pose and its copy in the body together.
 inline void SetOrigin(PhysicsBody& b, const btVector3& origin) {
   b.object.getWorldTransform().setOrigin(origin);
   b.at = FromBt(origin);
+}
+
+// The collider's IsActiveAndEnabled, from the body while nothing it depends
+// on can have changed: both epochs only grow, so while their sum stands, both do.
+// The stamp is one of the body's copies: each pass reads the one in its own line.
+inline bool ColliderActive(const PhysicsBody& b, uint64_t& stamp) {
+  const uint64_t epoch = (detail::hierarchyEpoch + detail::enableEpoch) << 1;
+  if ((stamp & ~uint64_t{1}) == epoch) return (stamp & 1) != 0;
+  const bool active = b.collider->IsActiveAndEnabled();
+  stamp = epoch | static_cast<uint64_t>(active);
+  return active;
+}
+inline bool ColliderActive(const PhysicsBody& b) { return ColliderActive(b, b.activeStamp); }
+
+// What Shape gives, called by the collider's final class where it is known.
+inline ColliderShape ShapeOf(const Collider& c, PhysicsBody::EClass cls) {
+  using C = PhysicsBody::EClass;
+  switch (cls) {
+    case C::Box: return static_cast<const BoxCollider&>(c).BoxCollider::Shape();
+    case C::Sphere: return static_cast<const SphereCollider&>(c).SphereCollider::Shape();
+    case C::Capsule: return static_cast<const CapsuleCollider&>(c).CapsuleCollider::Shape();
+    case C::Mesh: return static_cast<const MeshCollider&>(c).MeshCollider::Shape();
+    case C::Controller: return static_cast<const CharacterController&>(c).CharacterController::Shape();
+    case C::Other: break;
+  }
+  return c.Shape();
+}
+
+inline PhysicsBody::EClass ClassOf(const Collider& c) {
+  using C = PhysicsBody::EClass;
+  const std::type_info& type = typeid(c);
+  if (type == typeid(BoxCollider)) return C::Box;
+  if (type == typeid(SphereCollider)) return C::Sphere;
+  if (type == typeid(CapsuleCollider)) return C::Capsule;
+  if (type == typeid(MeshCollider)) return C::Mesh;
+  if (type == typeid(CharacterController)) return C::Controller;
+  return C::Other;
 }
 
 inline PhysicsBody* BodyOf(const btCollisionObject* o) { return static_cast<PhysicsBody*>(o->getUserPointer()); }
@@ -125,7 +199,7 @@ struct PhysicsWorld::Impl {
   uint64_t steps = 0;                 // physics steps ended
   PlaneGrid grid;                     // every body in the world
   std::vector<PhysicsBody*> staleSolids, staleTriggers;  // broadphase boxes not yet updated
-  uint64_t visits = 0;                // of the grid, each marking what it saw
+  uint32_t visits = 0;                // of the grid, each marking what it saw; never 0
   // Counts what may have put a solid where a controller stands: a solid
   // that came, changed or was moved other than by a controller's own move.
   uint64_t disturbances = 1;

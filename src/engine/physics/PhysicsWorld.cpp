@@ -78,9 +78,16 @@ struct PathHits final : btCollisionWorld::ConvexResultCallback {
 // Attached to a rigid body, asked of the body's first cache line only.
 bool Flies(const PhysicsBody& b) { return b.moves && !b.isController; }
 
+// A box's Shape leaves radius and height as they are made, the others leave
+// size: comparing the one that is set compares all. A collider of a class
+// of its own is never taken for the same.
+Vec3 OwnSize(const ColliderShape& s) {
+  return s.kind == ColliderShape::EKind::Box ? s.size : Vec3(s.radius, s.height, 0);
+}
+
 bool SameShape(const ColliderShape& s, const PhysicsBody& b) {
-  return s.kind == b.syncedKind && s.size == b.syncedSize && s.radius == b.syncedRadius && s.height == b.syncedHeight &&
-         s.axis == b.syncedAxis;
+  return b.colliderClass != PhysicsBody::EClass::Other && s.kind == b.syncedKind && s.axis == b.syncedAxis &&
+         OwnSize(s) == b.syncedSize;
 }
 
 uint64_t FamilyEpoch() { return SceneObject::HierarchyEpoch() + SceneObject::ComponentEpoch(); }
@@ -89,9 +96,9 @@ float MaxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
 
 // Bullet's own answer for one pair.
 bool BulletTouches(btCollisionWorld& world, PhysicsBody& a, PhysicsBody& b) {
-  // A controller's pose there may still wait for its broadphase box.
+  // A pose there may still wait for its broadphase box.
   for (PhysicsBody* x : {&a, &b})
-    if (x->aabbStale) x->object.getWorldTransform().setOrigin(ToBt(x->at));
+    if (x->aabbStale) Settle(*x);
   ContactFound contact;
   world.contactPairTest(&a.object, &b.object, contact);
   return contact.touching;
@@ -100,7 +107,7 @@ bool BulletTouches(btCollisionWorld& world, PhysicsBody& a, PhysicsBody& b) {
 // A box trigger against a controller's upright capsule, where the answer is certain.
 EContact CoreAnswer(const PhysicsBody& box, const PhysicsBody& capsule) {
   if (box.kind != ColliderShape::EKind::Box || !capsule.isController) return EContact::Unsure;
-  const btTransform& pose = box.object.getWorldTransform();
+  const btTransform pose = PoseOf(box);
   const btMatrix3x3& basis = pose.getBasis();
   const CoreBox core{FromBt(pose.getOrigin()),
                      {FromBt(basis.getColumn(0)), FromBt(basis.getColumn(1)), FromBt(basis.getColumn(2))},
@@ -128,10 +135,24 @@ void Forget(std::vector<PhysicsBody*>& list, const PhysicsBody* b) {
   if (!list.empty()) list.erase(std::remove(list.begin(), list.end(), b), list.end());
 }
 
-void Place(PhysicsBody& b, const btTransform& pose) {
-  b.object.setWorldTransform(pose);
+// The body takes the pose; Bullet's copy too, unless told to wait.
+void Place(PhysicsBody& b, const btTransform& pose, const Quat& rotation, bool wait) {
+  if (wait) {
+    b.poseStale = true;
+  } else {
+    b.object.setWorldTransform(pose);
+    b.poseStale = false;
+  }
   b.at = FromBt(pose.getOrigin());
+  b.rotation = rotation;
   b.levelBox = b.kind == ColliderShape::EKind::Box && pose.getBasis() == btMatrix3x3::getIdentity();
+}
+
+// Whether a pose differs from the body's: as comparing it with Bullet's
+// copy, settled, would tell.
+bool Differs(const PhysicsBody& b, const btTransform& pose) {
+  if (!b.poseStale) return !(pose == b.object.getWorldTransform());
+  return !(pose == PoseOf(b));
 }
 
 }  // namespace
@@ -158,9 +179,11 @@ void PhysicsWorld::Attach(Collider& collider) {
   auto owned = std::make_unique<PhysicsBody>();
   PhysicsBody& b = *owned;
   b.collider = &collider;
+  b.transform = &collider.GameObject().GetTransform();
   b.id = impl_->nextId++;
   b.index = impl_->bodies.size();
-  b.isController = dynamic_cast<CharacterController*>(&collider) != nullptr;
+  b.colliderClass = ClassOf(collider);
+  b.isController = b.colliderClass == PhysicsBody::EClass::Controller;
   b.object.setUserPointer(&b);
   impl_->bodies.push_back(std::move(owned));
   collider.world_ = this;
@@ -206,8 +229,9 @@ void PhysicsWorld::Remove(PhysicsBody& b, bool sendLeaves) {
 
 void PhysicsWorld::Unlink(PhysicsBody& b) {
   if (!b.inWorld) return;
+  if (b.poseStale) Settle(b);
   impl_->world.removeCollisionObject(&b.object);
-  b.inWorld = false;
+  b.inWorld = b.present = false;
   impl_->grid.Take(b);
   if (b.aabbStale) {
     auto& stale = b.isTrigger ? impl_->staleTriggers : impl_->staleSolids;
@@ -220,19 +244,19 @@ void PhysicsWorld::Unlink(PhysicsBody& b) {
 
 void PhysicsWorld::Index(PhysicsBody& b) {
   btVector3 lo, hi;
-  const btTransform& pose = b.object.getWorldTransform();
   if (b.isController) {
     // Always upright: the turned extent is the extent.
     lo = ToBt(b.at) - ToBt(b.halfExtents);
     hi = ToBt(b.at) + ToBt(b.halfExtents);
   } else if (b.kind == ColliderShape::EKind::Box || b.kind == ColliderShape::EKind::Capsule) {
     // What the shape's getAabb works out, without the call.
+    const btTransform pose = PoseOf(b);
     const btMatrix3x3 abs = pose.getBasis().absolute();
     const btVector3 extent = ToBt(b.halfExtents).dot3(abs[0], abs[1], abs[2]);
     lo = pose.getOrigin() - extent;
     hi = pose.getOrigin() + extent;
   } else {
-    b.shape->getAabb(pose, lo, hi);
+    b.shape->getAabb(PoseOf(b), lo, hi);
   }
   // As the broadphase pads its boxes.
   const btVector3 pad(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
@@ -258,7 +282,7 @@ void PhysicsWorld::FlushAabbs(bool triggersToo) {
   auto flush = [&](std::vector<PhysicsBody*>& stale) {
     for (PhysicsBody* b : stale) {
       b->aabbStale = false;
-      b->object.getWorldTransform().setOrigin(ToBt(b->at));
+      Settle(*b);
       impl_->world.updateSingleAabb(&b->object);
     }
     stale.clear();
@@ -292,26 +316,32 @@ void PhysicsWorld::EndPairsOf(PhysicsBody& b, bool sendLeaves) {
 
 bool PhysicsWorld::Sync(PhysicsBody& b) {
   Collider& c = *b.collider;
-  if (!c.IsActiveAndEnabled()) {
+  if (!ColliderActive(b, b.syncStamp)) {
     Remove(b, true);
     return false;
   }
-  const Transform& t = c.GameObject().GetTransform();
-  ColliderShape s = c.Shape();
+  const Transform& t = *b.transform;
+  ColliderShape s = ShapeOf(c, b.colliderClass);
   // Most colliders stand still relative to their object between steps: skip
   // them. Meshes are compared by content below, so they always take the long way.
-  const bool sameBuild = b.inWorld && s.kind != ColliderShape::EKind::Mesh && SameShape(s, b) &&
+  const bool controller = b.colliderClass == PhysicsBody::EClass::Controller;  // as isController, from this line
+  const bool sameBuild = b.present && s.kind != ColliderShape::EKind::Mesh && SameShape(s, b) &&
                          c.center == b.syncedCenter && c.isTrigger == b.syncedTrigger;
-  const bool sameFamily = b.familyEpoch == FamilyEpoch();
+  // Looked up once a sync, and only when the family may have changed.
+  Rigidbody* attached = nullptr;
+  bool lookedUp = false;
+  auto attachedRigidbody = [&] {
+    if (!lookedUp) attached = c.AttachedRigidbody();
+    lookedUp = true;
+    return attached;
+  };
   if (sameBuild && !t.ChangedSince(b.syncedVersion) &&
-      (b.isController || sameFamily || c.AttachedRigidbody() == b.rigidbody))
+      (controller || b.familyEpoch == FamilyEpoch() || attachedRigidbody() == b.rigidbody))
     return true;
   b.syncedVersion = Transform::LatestVersion();
   if (!sameBuild) {
     b.syncedKind = s.kind;
-    b.syncedSize = s.size;
-    b.syncedRadius = s.radius;
-    b.syncedHeight = s.height;
+    b.syncedSize = OwnSize(s);
     b.syncedAxis = static_cast<int8_t>(std::clamp(s.axis, -128, 127));
     b.syncedCenter = c.center;
     b.syncedTrigger = c.isTrigger;
@@ -319,11 +349,11 @@ bool PhysicsWorld::Sync(PhysicsBody& b) {
   // A controller that only turned keeps its upright capsule where it is.
   const Vec3 at = b.at;
   Vec3 point;
-  if (sameBuild && b.isController && t.LocalScale() == b.syncedScale && PointOnUprightAxis(t, c.center, point) &&
+  if (sameBuild && controller && t.LocalScale() == b.syncedScale && PointOnUprightAxis(t, c.center, point) &&
       point == at)
     return true;
   const Transform::WorldPose world = t.PoseOf(c.center);
-  if (sameBuild && b.isController && world.scale == b.syncedScale && world.point == at) return true;
+  if (sameBuild && controller && world.scale == b.syncedScale && world.point == at) return true;
   b.syncedScale = world.scale;
   const Vec3 scale = world.scale;
   s.axis = std::clamp(s.axis, 0, 2);
@@ -413,11 +443,11 @@ bool PhysicsWorld::Sync(PhysicsBody& b) {
   const btTransform pose(btQuaternion(rot.x, rot.y, rot.z, rot.w), ToBt(pos));
 
   const bool trigger = c.isTrigger && !b.isController;
-  if (!sameFamily || !b.inWorld) {
-    Rigidbody* rigidbody = b.isController ? nullptr : c.AttachedRigidbody();
+  if (b.familyEpoch != FamilyEpoch() || !b.inWorld) {
+    Rigidbody* rigidbody = b.isController ? nullptr : attachedRigidbody();
     // Only bodies with a rigid body keep their last pose, and a body's pose
     // changes only here: until now it is the pose of the last step's end.
-    if (rigidbody && !b.rigidbody) b.previous = b.object.getWorldTransform();
+    if (rigidbody && !b.rigidbody) b.previous = PoseOf(b);
     b.rigidbody = rigidbody;
     b.moves = b.isController || b.rigidbody;
     const void* owner = b.rigidbody ? static_cast<const void*>(b.rigidbody) : &c.GameObject();
@@ -432,9 +462,9 @@ bool PhysicsWorld::Sync(PhysicsBody& b) {
   b.isTrigger = trigger;
 
   if (!b.inWorld) {
-    Place(b, pose);
+    Place(b, pose, rot, false);
     impl_->world.addCollisionObject(&b.object);
-    b.inWorld = true;
+    b.inWorld = b.present = true;
     if (b.presentSince == kNever) {
       b.presentSince = impl_->steps;
       b.previous = pose;
@@ -442,7 +472,7 @@ bool PhysicsWorld::Sync(PhysicsBody& b) {
     if (!b.isTrigger) ++impl_->disturbances;
     Index(b);
   } else if (b.isController ? FromBt(pose.getOrigin()) != b.at  // a controller's basis is always the identity
-                             : !(pose == b.object.getWorldTransform())) {
+                             : Differs(b, pose)) {
     // A turn of a controller's object may move the capsule by a rounding
     // error; that puts it into nothing.
     constexpr float kTeleport = 1e-4f;
@@ -452,7 +482,9 @@ bool PhysicsWorld::Sync(PhysicsBody& b) {
     } else if (!b.isTrigger) {
       ++impl_->disturbances;
     }
-    Place(b, pose);
+    // A trigger that does not move is asked of Bullet only where our own
+    // tests are unsure: its pose waits with its broadphase box.
+    Place(b, pose, rot, b.isTrigger && !b.moves);
     MarkStale(b);
     Index(b);
   }
@@ -471,7 +503,7 @@ void PhysicsWorld::FixedStep(Engine&, float dt) {
   SyncAll();
   FindOverlaps();
   SendChanges();
-  for (PhysicsBody* b : impl_->flyers) b->previous = b->object.getWorldTransform();
+  for (PhysicsBody* b : impl_->flyers) b->previous = PoseOf(*b);
   impl_->triggers.clear();
   impl_->flyers.clear();
   ++impl_->steps;
@@ -483,6 +515,8 @@ void PhysicsWorld::SyncAll() {
   for (size_t i = 0; i < bodies.size(); ++i) {
     PhysicsBody& b = *bodies[i];
     if (!Sync(b)) continue;
+    // Never a trigger nor flying: its first line stays unread.
+    if (b.colliderClass == PhysicsBody::EClass::Controller) continue;
     if (b.isTrigger) impl_->triggers.push_back(&b);
     if (Flies(b)) impl_->flyers.push_back(&b);
   }
@@ -497,7 +531,11 @@ void PhysicsWorld::FindOverlaps() {
   for (PhysicsBody* trigger : impl_->triggers) {
     PhysicsBody& t = *trigger;
     if (!t.inWorld || !t.isTrigger) continue;
-    const uint64_t visit = ++impl_->visits;
+    if (++impl_->visits == 0) {  // wrapped: what every body saw last is forgotten
+      for (auto& b : impl_->bodies) b->visited = 0;
+      impl_->visits = 1;
+    }
+    const uint32_t visit = impl_->visits;
     impl_->grid.ForEachNear(t.lo, t.hi, t.moves ? kGridAll : kGridMovers, [&](PhysicsBody& o) {
       if (o.visited == visit || &o == &t || (o.isTrigger && o.id < t.id) || !Pairable(t, o)) return;
       o.visited = visit;

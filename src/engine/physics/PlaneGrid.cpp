@@ -1,7 +1,6 @@
 #include "engine/physics/PlaneGrid.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 #include "engine/physics/PhysicsBody.h"
@@ -82,7 +81,6 @@ PlaneGrid::Lists& PlaneGrid::At(uint64_t key) {
 
 void PlaneGrid::Grow() {
   slots_.assign(std::max<size_t>(64, 2 * slots_.size()), Slot{0, kFree});
-  shift_ = 64 - std::countr_zero(slots_.size());
   const size_t mask = slots_.size() - 1;
   for (size_t c = 0; c < cells_.size(); ++c) {
     size_t i = Home(cells_[c].key);

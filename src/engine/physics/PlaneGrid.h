@@ -42,7 +42,8 @@ class PlaneGrid {
 
   // Every body of the roles in the mask (kGrid...) whose cells meet the box
   // from lo to hi (one covering several cells comes once for each), and
-  // every such body kept aside.
+  // every such body kept aside. A box too large for a walk over its cells
+  // gets every cell.
   template <class F>
   void ForEachNear(const Vec3& lo, const Vec3& hi, unsigned roles, F&& f) const {
     auto visit = [&](const Lists& lists) {
@@ -58,6 +59,8 @@ class PlaneGrid {
       for (int32_t x = range.x0; x <= range.x1; ++x)
         for (int32_t z = range.z0; z <= range.z1; ++z)
           if (const uint32_t cell = Find(Key(x, z)); cell != kFree) visit(cells_[cell].lists);
+    } else {
+      for (const Cell& cell : cells_) visit(cell.lists);
     }
     visit(large_);
   }
@@ -91,13 +94,19 @@ class PlaneGrid {
     Lists lists;
   };
   // The cells by key in an open table: a probe compares keys side by side
-  // and touches the cell itself only when found.
+  // and touches the cell itself only when found. Cells side by side along x
+  // have their slots side by side, so a search over a few neighbouring cells,
+  // and the searches of neighbours after it, read the same few cache lines;
+  // each row starts at a scattered place.
   struct Slot {
     uint64_t key;
     uint32_t cell;  // in cells_, or kFree
   };
   static constexpr uint32_t kFree = ~0u;
-  size_t Home(uint64_t key) const { return (key * 0x9E3779B97F4A7C15ull) >> shift_; }
+  size_t Home(uint64_t key) const {
+    const auto x = static_cast<uint32_t>(key >> 32), z = static_cast<uint32_t>(key);
+    return (x + z * 0x9E3779B1u) & (slots_.size() - 1);
+  }
   uint32_t Find(uint64_t key) const {  // kFree when missing
     if (slots_.empty()) return kFree;
     const size_t mask = slots_.size() - 1;
@@ -109,7 +118,6 @@ class PlaneGrid {
 
   std::vector<Cell> cells_;  // emptied cells stay, so units walking about allocate nothing
   std::vector<Slot> slots_;  // a power of two of them, at most half in use
-  int shift_ = 58;
   Lists large_;
 };
 

@@ -126,15 +126,20 @@ TEST(ClipAsset, KeptSamplesAreTheSamplesOfTheKeysAsTheyAre) {
   std::vector<float> times = {0.0f, -0.0f, 1.0f, 2.0f, 4.0f};
   for (int i = 0; i < 500; ++i) times.push_back(i * 0.008f);
   for (int round = 0; round < 2; ++round)
-    for (float t : times) ASSERT_TRUE(SameBits(clip.SampleKept(clip.tracks[0], t), clip.Sample(clip.tracks[0], t))) << t;
+    for (float t : times) {
+      const KeptSample& kept = clip.SampleKept(clip.tracks[0], t);
+      ASSERT_TRUE(SameBits(kept.sample, clip.Sample(clip.tracks[0], t))) << t;
+      const Quat unit = glm::normalize(*kept.sample.rotation);
+      ASSERT_EQ(std::memcmp(&kept.unitRotation, &unit, sizeof unit), 0) << t;
+    }
 
   AnimationClip copy = clip;
   copy.tracks[0].position[2].value = Vec3(-5, 0, 0);
-  EXPECT_TRUE(SameBits(copy.SampleKept(copy.tracks[0], 2), copy.Sample(copy.tracks[0], 2)));
-  EXPECT_EQ(clip.SampleKept(clip.tracks[0], 2).position->x, 4);
+  EXPECT_TRUE(SameBits(copy.SampleKept(copy.tracks[0], 2).sample, copy.Sample(copy.tracks[0], 2)));
+  EXPECT_EQ(clip.SampleKept(clip.tracks[0], 2).sample.position->x, 4);
   clip.tracks[0].rotation[1].value = Euler(Vec3(0, -30, 0));
   clip.Prepare();
-  EXPECT_TRUE(SameBits(clip.SampleKept(clip.tracks[0], 1), clip.Sample(clip.tracks[0], 1)));
+  EXPECT_TRUE(SameBits(clip.SampleKept(clip.tracks[0], 1).sample, clip.Sample(clip.tracks[0], 1)));
 }
 
 TEST(ClipAsset, BrokenClipsAreRefusedWithThePlace) {

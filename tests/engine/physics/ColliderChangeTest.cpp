@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "PhysicsScene.h"
 
 namespace physicstest {
@@ -20,6 +22,10 @@ struct StillScene {
   SceneObject& crate = AddBox(engine, "Crate", {0, 1, 4}, {1, 1, 1});
   SceneObject& gate = AddBox(engine, "Gate", {0, 1, 4}, {2, 2, 2}, true);
   SceneObject& post = AddBox(engine, "Post", {0, 1, 0}, {0.2f, 0.2f, 0.2f});
+  SceneObject& rod = engine.CreateObject("Rod");
+  CapsuleCollider& rodCapsule = rod.AddComponent<CapsuleCollider>();
+  SceneObject& ball = engine.CreateObject("Ball");
+  SphereCollider& ballSphere = ball.AddComponent<SphereCollider>();
 
   StillScene() {
     volume.GetTransform().SetLocalPosition({5, 1, 0});
@@ -27,6 +33,14 @@ struct StillScene {
     volumeBox.isTrigger = true;
     dock.GetTransform().SetPosition({-5, 0, 0});
     crate.SetParent(&cart);
+    // Along z, 1 long, short of the hero's place.
+    rod.GetTransform().SetPosition({0, 1, -6});
+    rodCapsule.direction = 2;
+    rodCapsule.radius = 0.3f;
+    rodCapsule.height = 1;
+    rodCapsule.isTrigger = true;
+    ball.GetTransform().SetPosition({0, 1, -10});
+    ballSphere.isTrigger = true;
   }
 };
 
@@ -58,6 +72,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "Volume", {"enter Hero"}},
         ChangeCase{"Reparented", [](StillScene& s) { s.volume.SetParent(&s.dock, false); }, "Volume", {"enter Hero"}},
         ChangeCase{"SizeChanged", [](StillScene& s) { s.volumeBox.size = {12, 1, 1}; }, "Volume", {"enter Hero"}},
+        ChangeCase{"ControllerWidened", [](StillScene& s) { s.hero.radius = 4.2f; }, "Volume", {"enter Hero"}},
+        ChangeCase{"CapsuleLengthened", [](StillScene& s) { s.rodCapsule.height = 12; }, "Rod", {"enter Hero"}},
+        ChangeCase{"SphereGrown", [](StillScene& s) { s.ballSphere.radius = 10; }, "Ball", {"enter Hero"}},
         ChangeCase{"CentreMoved", [](StillScene& s) { s.volumeBox.center = {-5, 0, 0}; }, "Volume", {"enter Hero"}},
         ChangeCase{"RigidbodyAddedToParent", [](StillScene& s) { s.cart.AddComponent<Rigidbody>().useGravity = false; },
                    "Gate", {"enter Crate"}},

@@ -98,5 +98,58 @@ INSTANTIATE_TEST_SUITE_P(
         FlatCase{"Falling", WideGround, {0.1f, -0.05f, 0}, false}),
     [](const auto& info) { return info.param.name; });
 
+// A controller taken out of the way between two moves of one step, before
+// the world has synced again: the second move goes through where it stands,
+// on either path, and the flat path keeps both moves.
+struct OutOfTheWay {
+  const char* name;
+  std::function<void(CharacterController&)> take;
+};
+
+class OutOfTheWayTest : public ::testing::TestWithParam<OutOfTheWay> {};
+
+TEST_P(OutOfTheWayTest, NoLongerBlocksTheNextMoveOfTheStep) {
+  struct Result {
+    ECollisionFlags blocked, freed;
+    Vec3 end;
+    uint64_t flatMoves;
+  };
+  auto run = [&](bool flatPath) {
+    Engine engine;
+    auto& world = engine.System<PhysicsWorld>();
+    world.SetFlatGroundPath(flatPath);
+    WideGround(engine);
+    SceneObject& squad = engine.CreateObject("Squad");
+    CharacterController& other = AddController(engine, "Other", {1.05f, 1.08f, 0});
+    other.GameObject().SetParent(&squad);
+    CharacterController& cc = AddController(engine, "Hero", {0, 1.08f, 0});
+    Step(engine);
+    cc.Move({0, -0.2f, 0});
+    const uint64_t before = world.FlatGroundMoves();
+    Result r;
+    r.blocked = cc.Move({0.2f, 0, 0});
+    GetParam().take(other);
+    r.freed = cc.Move({0.2f, 0, 0});
+    r.end = cc.GetTransform().Position();
+    r.flatMoves = world.FlatGroundMoves() - before;
+    return r;
+  };
+  const Result general = run(false), flat = run(true);
+  EXPECT_EQ(flat.flatMoves, 2u);
+  for (const Result& r : {general, flat}) {
+    EXPECT_TRUE(HasFlag(r.blocked, ECollisionFlags::Sides));
+    EXPECT_EQ(r.freed, ECollisionFlags::Below);
+  }
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(flat.end[k], general.end[k], 1e-4f) << "axis " << k;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, OutOfTheWayTest,
+    ::testing::Values(OutOfTheWay{"Disabled", [](CharacterController& o) { o.SetEnabled(false); }},
+                      OutOfTheWay{"Deactivated", [](CharacterController& o) { o.GameObject().SetActive(false); }},
+                      OutOfTheWay{"ParentDeactivated",
+                                  [](CharacterController& o) { o.GameObject().Parent()->SetActive(false); }}),
+    [](const auto& info) { return info.param.name; });
+
 }  // namespace
 }  // namespace physicstest
