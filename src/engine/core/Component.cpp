@@ -13,7 +13,7 @@ bool Component::RefreshActive() const {
 
 Transform& Component::GetTransform() const { return owner_->GetTransform(); }
 
-Engine& Component::GetEngine() const { return *owner_->GetEngine(); }
+Engine& Component::GetEngine() const { return engine_ ? *engine_ : *owner_->GetEngine(); }
 
 void Component::StartRoutine(Routine routine) { GetEngine().StartRoutine(*this, std::move(routine)); }
 

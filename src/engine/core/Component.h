@@ -72,11 +72,14 @@ class Component : public Object {
   uint32_t typeKey_ = 0;  // the registered type's index + 1; 0 for none
   bool enabled_ = true;
   bool started_ = false;
-  uint64_t serial_ = 0;  // order of registration with the engine
   // The owner's ActiveInHierarchy as of a hierarchy epoch: the frame loop
   // asks every component every step, and the walk up the parents is dear.
   mutable bool activeInHierarchy_ = false;
+  uint64_t serial_ = 0;  // order of registration with the engine
   mutable uint64_t activeEpoch_ = 0;
+  // Its owner's engine once registered there, read by a step's callbacks
+  // without a visit to the owner.
+  Engine* engine_ = nullptr;
 };
 
 }  // namespace engine

@@ -177,6 +177,7 @@ void Engine::RunPendingStarts() {
 
 void Engine::RegisterComponent(Component& c) {
   c.serial_ = nextSerial_++;
+  c.engine_ = this;
   components_.push_back(&c);
   byType_[TypeSlot(c)]->push_back(&c);
   if (!c.Type() || c.Type()->hasUpdate) updated_.push_back(&c);
@@ -222,7 +223,7 @@ SceneObject& Engine::Instantiate(const SceneObject& original, SceneObject* paren
   size_t objectCount = 0, componentCount = 0, bytes = 0;
   auto count = [&](auto& self, const SceneObject& src) -> void {
     ++objectCount;
-    bytes += detail::BlockShare(sizeof(SceneObject));
+    bytes += detail::BlockShare(sizeof(SceneObject), alignof(SceneObject));
     componentCount += src.components_.size();
     for (auto& c : src.components_)
       if (c->Type()) bytes += detail::BlockShare(c->Type()->size);
@@ -245,7 +246,7 @@ SceneObject& Engine::Instantiate(const SceneObject& original, SceneObject* paren
     dst->transform_.SetLocalRotation(src.transform_.LocalRotation());
     dst->transform_.SetLocalScale(src.transform_.LocalScale());
     if (copyParent) {
-      dst->parent_ = copyParent;
+      dst->Link(copyParent);
       copyParent->children_.push_back(dst);
     }
     map.Add(&src, dst);
@@ -376,7 +377,7 @@ void Engine::RunDestructions(bool everything) {
   for (size_t k = 0; k < dying.size(); ++k) {
     SceneObject* o = objectAt(k);
     o->children_.clear();
-    o->parent_ = nullptr;
+    o->Link(nullptr);
   }
   RemoveInOrder(objects_, dying, [](const std::unique_ptr<SceneObject>& o) { return o->serial_; });
 }

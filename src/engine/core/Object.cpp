@@ -1,5 +1,7 @@
 #include "engine/core/Object.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <new>
 #include <vector>
 
@@ -96,24 +98,37 @@ ObjectBlockScope::~ObjectBlockScope() {
   if (b->live == 0) FreeBlock(b);
 }
 
-void* Object::operator new(size_t size) {
-  const size_t share = detail::BlockShare(size);
-  if (handout.block && static_cast<size_t>(handout.end - handout.next) >= share) {
-    auto* h = new (handout.next) Header{handout.block};
-    handout.next += share;
-    ++handout.block->live;
+void* Object::operator new(size_t size, std::align_val_t alignment) {
+  const size_t align = std::max(static_cast<size_t>(alignment), sizeof(Header));
+  if (handout.block) {
+    // Padded so that the object after its header falls on its alignment.
+    const auto at = reinterpret_cast<uintptr_t>(handout.next) + sizeof(Header);
+    const size_t pad = (align - at % align) % align;
+    const size_t share = pad + detail::BlockShare(size);
+    if (static_cast<size_t>(handout.end - handout.next) >= share) {
+      auto* h = new (handout.next + pad) Header{handout.block};
+      handout.next += share;
+      ++handout.block->live;
+      return h + 1;
+    }
+  }
+  if (align == sizeof(Header)) {
+    auto* h = new (::operator new(sizeof(Header) + size)) Header{nullptr};
     return h + 1;
   }
-  auto* h = new (::operator new(sizeof(Header) + size)) Header{nullptr};
+  char* raw = static_cast<char*>(::operator new(align + size, std::align_val_t{align}));
+  auto* h = new (raw + align - sizeof(Header)) Header{nullptr};
   return h + 1;
 }
 
-void Object::operator delete(void* p) noexcept {
+void Object::operator delete(void* p, std::align_val_t alignment) noexcept {
   if (!p) return;
   Header* h = static_cast<Header*>(p) - 1;
   Block* b = h->block;
   if (!b) {
-    ::operator delete(static_cast<void*>(h));
+    const size_t align = std::max(static_cast<size_t>(alignment), sizeof(Header));
+    if (align == sizeof(Header)) ::operator delete(static_cast<void*>(h));
+    else ::operator delete(static_cast<char*>(p) - align, std::align_val_t{align});
     return;
   }
   if (--b->live == 0 && !b->open) FreeBlock(b);

@@ -2,6 +2,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <stdexcept>
 
 namespace engine {
@@ -16,8 +17,12 @@ inline uint32_t* lifeNumbers = nullptr;
 uint32_t TakeLifeSlot();
 void EndLifeSlot(uint32_t slot);
 
-// What an object of that size takes of a shared block (see ObjectBlockScope).
-constexpr size_t BlockShare(size_t size) { return 16 + (size + 15) / 16 * 16; }
+// What an object of that size and alignment takes of a shared block (see
+// ObjectBlockScope), at most: one aligned wider than its header may need
+// padding before it.
+constexpr size_t BlockShare(size_t size, size_t align = 16) {
+  return 16 + (size + 15) / 16 * 16 + (align > 16 ? align - 16 : 0);
+}
 }  // namespace detail
 
 // While one lives, the objects made on this thread come from one block of
@@ -46,8 +51,10 @@ class Object {
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
   virtual ~Object() { EndLife(); }
-  static void* operator new(size_t size);
-  static void operator delete(void* p) noexcept;
+  static void* operator new(size_t size) { return operator new(size, std::align_val_t{16}); }
+  static void* operator new(size_t size, std::align_val_t align);
+  static void operator delete(void* p) noexcept { operator delete(p, std::align_val_t{16}); }
+  static void operator delete(void* p, std::align_val_t align) noexcept;
 
   bool IsAlive() const { return alive_; }
   uint32_t LifeSlot() const { return lifeSlot_; }

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-SceneObject::SceneObject(std::string name) : name_(std::move(name)), transform_(*this) {}
+SceneObject::SceneObject(std::string name) : transform_(*this), name_(std::move(name)) {}
 
 SceneObject::~SceneObject() {
   EndLife();
@@ -38,7 +38,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   }
-  parent_ = parent;
+  Link(parent);
   ++detail::hierarchyEpoch;
   ++parentEpoch_;
   if (parent_) parent_->children_.push_back(this);

@@ -17,7 +17,11 @@ class Engine;
 
 // A node of the scene graph. Objects are owned by their Engine; everything
 // else holds Refs or short-lived pointers.
-class SceneObject final : public Object {
+// Laid out for the walks of every step over thousands of objects that do not
+// fit the cache: the first cache line holds what searches of components,
+// parents and the engine read, the second the transform's walked part; the
+// name and the bookkeeping of creation and destruction come after.
+class alignas(64) SceneObject final : public Object {
  public:
   explicit SceneObject(std::string name = "Object");
   ~SceneObject() override;
@@ -112,19 +116,24 @@ class SceneObject final : public Object {
     else return dynamic_cast<T*>(c);
   }
 
+  // The parent of the object and of its transform, set together.
+  void Link(SceneObject* parent) {
+    parent_ = parent;
+    transform_.parent_ = parent ? &parent->transform_ : nullptr;
+  }
+
   friend class Engine;
   inline static uint64_t componentEpoch_ = 1;
   inline static uint64_t parentEpoch_ = 1;
-  std::string name_;
   bool activeSelf_ = true;
-  // Beside the transform: the pose sync walks parents and their stamps every step.
-  SceneObject* parent_ = nullptr;
-  Transform transform_;
-  std::vector<SceneObject*> children_;
-  std::vector<std::unique_ptr<Component>> components_;
-  Engine* engine_ = nullptr;
   bool destroying_ = false;
   bool dying_ = false;  // going in the destruction that runs now
+  SceneObject* parent_ = nullptr;
+  Engine* engine_ = nullptr;
+  std::vector<std::unique_ptr<Component>> components_;
+  alignas(64) Transform transform_;
+  std::vector<SceneObject*> children_;
+  std::string name_;
   double destroyAt_ = 0;
   uint64_t serial_ = 0;  // order of joining the engine's objects
 };

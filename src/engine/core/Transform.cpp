@@ -27,11 +27,6 @@ Vec3 Turn(const Quat& q, const Vec3& v) { return Unturned(q) ? v : q * v; }
 
 }  // namespace
 
-Transform* Transform::Parent() const {
-  SceneObject* p = owner_.Parent();
-  return p ? &p->GetTransform() : nullptr;
-}
-
 Mat4 Transform::LocalToWorldMatrix() const {
   Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
                glm::scale(Mat4(1), localScale_);

@@ -26,7 +26,7 @@ class Transform {
   explicit Transform(SceneObject& owner) : owner_(owner) {}
 
   SceneObject& GameObject() const { return owner_; }
-  Transform* Parent() const;
+  Transform* Parent() const { return parent_; }
 
   const Vec3& LocalPosition() const { return localPosition_; }
   const Quat& LocalRotation() const { return localRotation_; }
@@ -80,8 +80,11 @@ class Transform {
 
   // At most one watcher; setting one replaces the last. The transform keeps
   // it alive, so a watcher never outlives its use by dangling.
-  void SetWatcher(std::shared_ptr<TransformWatcher> watcher) { watcher_ = std::move(watcher); }
-  TransformWatcher* Watcher() const { return watcher_.get(); }
+  void SetWatcher(std::shared_ptr<TransformWatcher> watcher) {
+    watcherHold_ = std::move(watcher);
+    watcher_ = watcherHold_.get();
+  }
+  TransformWatcher* Watcher() const { return watcher_; }
 
   // Every local write and re-parenting stamps the transform from one counter
   // that only grows, so a world pose derived when the counter read S still
@@ -92,7 +95,7 @@ class Transform {
   bool ChangedSince(uint64_t version) const;
 
  private:
-  friend class SceneObject;  // reports re-parenting
+  friend class SceneObject;  // keeps the parent link, reports re-parenting
   void Touch() { version_ = ++latestVersion_; }
   void Moved() {
     Touch();
@@ -100,13 +103,17 @@ class Transform {
   }
 
   inline static uint64_t latestVersion_ = 0;
+  // What a walk up the parents reads, together in the first 64 bytes: the
+  // scene object keeps them on one cache line of their own.
   uint64_t version_ = 0;
-
-  SceneObject& owner_;
+  Transform* parent_ = nullptr;
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
-  std::shared_ptr<TransformWatcher> watcher_;
+  TransformWatcher* watcher_ = nullptr;
+
+  SceneObject& owner_;
+  std::shared_ptr<TransformWatcher> watcherHold_;
 };
 
 }  // namespace engine

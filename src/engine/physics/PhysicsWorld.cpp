@@ -124,7 +124,7 @@ bool PointOnUprightAxis(const Transform& t, const Vec3& local, Vec3& point) {
   const Quat& q = t.LocalRotation();
   const Vec3& s = t.LocalScale();
   const float up = s.y * local.y;
-  if (t.GameObject().Parent() || local.x != 0 || local.z != 0 || q.x != 0 || q.z != 0 || !std::isfinite(s.x) ||
+  if (t.Parent() || local.x != 0 || local.z != 0 || q.x != 0 || q.z != 0 || !std::isfinite(s.x) ||
       !std::isfinite(s.z) || !std::isfinite(up))
     return false;
   point = t.LocalPosition() + Vec3(0, up, 0);

@@ -126,7 +126,7 @@ void UnitGrid::Place(Node& node, const engine::Transform& transform) {
   const engine::Vec3 p = transform.LocalPosition();
   // Without a parent the local position is the world position, and the
   // watch reports its every change.
-  bool onGrid = node.watching && !transform.GameObject().Parent() && std::isfinite(p.x) && std::isfinite(p.z) &&
+  bool onGrid = node.watching && !transform.Parent() && std::isfinite(p.x) && std::isfinite(p.z) &&
                 std::fabs(p.x) <= kFar && std::fabs(p.z) <= kFar;
   const int64_t cx = onGrid ? CellOf(p.x) : 0, cz = onGrid ? CellOf(p.z) : 0;
   if (onGrid && (cx < minX_ || cx >= minX_ + width_ || cz < minZ_ || cz >= minZ_ + depth_)) onGrid = Grow(cx, cz);

@@ -23,7 +23,7 @@ namespace {
 // the rotation as it was writes nothing, so what follows the transform sees
 // no change. A root keeps the rotation normalised as it is given.
 void TurnTo(engine::Transform& transform, const engine::Quat& facing, const engine::Quat& kept) {
-  if (!transform.GameObject().Parent() && std::memcmp(&kept, &transform.LocalRotation(), sizeof kept) == 0) return;
+  if (!transform.Parent() && std::memcmp(&kept, &transform.LocalRotation(), sizeof kept) == 0) return;
   transform.SetRotation(facing);
 }
 

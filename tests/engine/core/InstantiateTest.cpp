@@ -121,3 +121,40 @@ TEST(Instantiate, ReferencesIntoAnEarlierCloneStayThere) {
     EXPECT_EQ(c->peer.Get(), c);
   }
 }
+
+TEST(Instantiate, ObjectsStartOnACacheLineAndTransformsFollowTheirParents) {
+  // A step's walks up the parents read one line an object: that holds only
+  // while every object, made alone or in a clone's block, sits on a line of
+  // its own, among components of every size.
+  RegisterTestType<Linker>("Linker");
+  Engine e;
+  SceneObject& tpl = e.CreateObject("unit");
+  SceneObject* at = &tpl;
+  for (int i = 0; i < 5; ++i) {
+    at = &e.CreateObject("part" + std::to_string(i), at);
+    for (int k = 0; k <= i % 3; ++k) at->AddComponent<Linker>();
+  }
+  const auto onLine = [](const SceneObject& o) { return reinterpret_cast<uintptr_t>(&o) % 64 == 0; };
+  SceneObject& copy = e.Instantiate(tpl);
+  int depth = 0;
+  for (const SceneObject* o = &copy, *t = &tpl; o; o = o->GetChild(0), t = t->GetChild(0), ++depth) {
+    SCOPED_TRACE(depth);
+    EXPECT_TRUE(onLine(*o));
+    EXPECT_TRUE(onLine(*t));
+    EXPECT_EQ(o->GetTransform().Parent(), o->Parent() ? &o->Parent()->GetTransform() : nullptr);
+  }
+  EXPECT_EQ(depth, 6);
+  SceneObject& tip = *copy.GetChild(0)->GetChild(0)->GetChild(0);
+  tip.GetTransform().SetLocalPosition({1, 0, 0});
+  copy.GetTransform().SetPosition({0, 0, 5});
+  const Vec3 world = tip.GetTransform().Position();
+  tip.SetParent(nullptr);
+  EXPECT_EQ(tip.GetTransform().Parent(), nullptr);
+  EXPECT_EQ(tip.GetTransform().Position(), world);
+  tip.SetParent(&tpl, false);
+  EXPECT_EQ(tip.GetTransform().Parent(), &tpl.GetTransform());
+  EXPECT_EQ(tip.GetTransform().Position(), world);
+  e.Destroy(&copy);
+  e.Frame(0.02);
+  EXPECT_EQ(tip.GetTransform().Parent(), &tpl.GetTransform());
+}
