@@ -24,7 +24,8 @@ constexpr int kRooms = 20;
 constexpr int kRounds = 21;
 constexpr int kFramesTimed = 2;  // the passage's frame and the next, against two ordinary ones
 
-// A room's worth of the kinds the factory makes, spread over its floor.
+// A room's worth of the kinds the factory makes, spread over its floor
+// (200 m square about z = 0; the doors stand near z = 0).
 RoomData Crowd(float x0) {
   RoomData room;
   const std::pair<EUnitType, int32_t> kinds[] = {{EUnitType::MyPlayer, 2}, {EUnitType::MyPlayer, 3}, {EUnitType::MyPlayer, 4},
@@ -33,7 +34,7 @@ RoomData Crowd(float x0) {
     UnitData u;
     u.x = x0 - 45 + 9.0f * static_cast<float>(i % 10);
     u.y = 0.05f;
-    u.z = 40 + 9.0f * static_cast<float>(i / 10);
+    u.z = 15 + 9.0f * static_cast<float>(i / 10);
     u.rw = 1;
     u.unitType = static_cast<int32_t>(kinds[i % 6].first);
     u.orginalType = kinds[i % 6].second;
