@@ -132,11 +132,7 @@ bool OnlyTopsInWay(const PlaneGrid& grid, const PhysicsBody& self, const Vec3& s
   if (hi.x - lo.x > kFarthest || hi.z - lo.z > kFarthest) return false;
   bool clear = true;
   grid.ForEachNear(lo, hi, kGridMovers | kGridSolids, [&](const PhysicsBody& other) {
-    if (!clear || &other == &self || other.isTrigger || other.owner == self.owner || other.hi.x < lo.x ||
-        other.lo.x > hi.x || other.hi.y < lo.y || other.lo.y > hi.y || other.hi.z < lo.z || other.lo.z > hi.z)
-      return;
-    // Last: what is near only, and it may read the collider itself.
-    if (!ColliderActive(other)) return;
+    if (!clear || !SolidNear(self, other, lo, hi)) return;
     if (!fall || !FlatTopUnder(self, other, start)) {
       clear = false;
       return;
@@ -156,10 +152,7 @@ bool AtMostOneSolidNear(const PlaneGrid& grid, const PhysicsBody& self, float sk
   const Vec3 lo = self.at - self.halfExtents - pad, hi = self.at + self.halfExtents + pad;
   bool one = true;
   grid.ForEachNear(lo, hi, kGridMovers | kGridSolids, [&](PhysicsBody& other) {
-    if (!one || &other == &self || &other == near || other.isTrigger || other.owner == self.owner ||
-        other.hi.x < lo.x || other.lo.x > hi.x || other.hi.y < lo.y || other.lo.y > hi.y || other.hi.z < lo.z ||
-        other.lo.z > hi.z || !ColliderActive(other))
-      return;
+    if (!one || &other == near || !SolidNear(self, other, lo, hi)) return;
     if (near) one = false;
     near = &other;
   });

@@ -23,11 +23,6 @@ struct CircleHit {
   const PhysicsBody* body;
 };
 
-bool Overlap(const Vec3& lo, const Vec3& hi, const Vec3& otherLo, const Vec3& otherHi) {
-  return lo.x <= otherHi.x && hi.x >= otherLo.x && lo.y <= otherHi.y && hi.y >= otherLo.y && lo.z <= otherHi.z &&
-         hi.z >= otherLo.z;
-}
-
 // The top of the box `ground` wholly under a capsule of radius r at c, as
 // the general move's downward sweep solves it; false if not wholly under.
 bool TopUnder(const PhysicsBody& ground, const Vec3& c, float r, float& top) {
@@ -62,11 +57,7 @@ std::optional<FlatMove> MoveOnFlatGround(const PlaneGrid& grid, const PhysicsBod
   circles.clear();
   bool clear = true;
   grid.ForEachNear(lo, hi, kGridMovers | kGridSolids, [&](const PhysicsBody& other) {
-    if (!clear || &other == &self || &other == ground || other.isTrigger || other.owner == self.owner ||
-        !Overlap(lo, hi, other.lo, other.hi))
-      return;
-    // Last: what is near only, and it may read the collider itself.
-    if (!ColliderActive(other)) return;
+    if (!clear || &other == ground || !SolidNear(self, other, lo, hi)) return;
     const Vec3& at = other.at;
     if (!other.isController) {
       clear = false;

@@ -44,6 +44,18 @@ inline bool SideOnCharacter(float y, float halfCylinder, float stepOffset, const
   return oy - half <= y + halfCylinder && oy + half >= y + stepOffset - halfCylinder;
 }
 
+inline bool Overlap(const Vec3& lo, const Vec3& hi, const Vec3& otherLo, const Vec3& otherHi) {
+  return lo.x <= otherHi.x && hi.x >= otherLo.x && lo.y <= otherHi.y && hi.y >= otherLo.y && lo.z <= otherHi.z &&
+         hi.z >= otherLo.z;
+}
+
+// Another body that could stop `self` within lo..hi: a solid, not a part of
+// its own unit. The collider is read last, so only for what is near.
+inline bool SolidNear(const PhysicsBody& self, const PhysicsBody& other, const Vec3& lo, const Vec3& hi) {
+  return &other != &self && !other.isTrigger && other.owner != self.owner && Overlap(lo, hi, other.lo, other.hi) &&
+         ColliderActive(other);
+}
+
 // A box lying along the world's axes under the whole capsule of `self` at
 // `at`, its top no higher than the capsule's lowest point: a fall straight
 // down meets that top first, and exactly.
