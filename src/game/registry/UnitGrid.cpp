@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/SceneObject.h"
 
@@ -35,7 +36,9 @@ uint64_t NextLayout() {
 
 }  // namespace
 
-class UnitGrid::Node final : public engine::TransformWatcher {
+// What a move reads comes first, on one cache line of its own: every unit
+// that moves comes here, and thousands of them do not fit the cache.
+class alignas(64) UnitGrid::Node final : public engine::TransformWatcher {
  public:
   void TransformMoved(engine::Transform& transform) override {
     if (!grid) return;
@@ -44,14 +47,17 @@ class UnitGrid::Node final : public engine::TransformWatcher {
   }
 
   UnitGrid* grid = nullptr;  // none once removed
+  int64_t cell = -1;         // in cells_, or none
+  Item* item = nullptr;      // its entry in that cell
+  // The entry's position, so a move reads neither the cell nor its entry.
+  engine::Vec3 position{0, 0, 0};
+  bool watching = false;
+  bool aside = false;
+  size_t slot = 0;  // in its cell or in aside_
   engine::Ref<engine::Component> unit;
   engine::Ref<engine::SceneObject> object;
   uint64_t order = 0;
   size_t index = 0;  // in nodes_
-  bool watching = false;
-  int64_t cell = -1;  // in cells_, or none
-  bool aside = false;
-  size_t slot = 0;  // in its cell or in aside_
 };
 
 struct UnitGrid::Best {
@@ -140,11 +146,10 @@ void UnitGrid::Place(Node& node, const engine::Transform& transform) {
   }
   const int64_t cell = (cx - minX_) + (cz - minZ_) * width_;
   if (node.cell == cell) {
-    // A unit that stands still is written to all the same; only a change
-    // can change an answer.
-    engine::Vec3& position = cells_[cell][node.slot].position;
-    if (position != p) Stamp(cell);
-    position = p;
+    // Only a change can change an answer; the entry is written only when
+    // it would differ, so a unit that stands still touches no cell.
+    if (node.position != p) Stamp(cell);
+    if (std::memcmp(&node.position, &p, sizeof p) != 0) node.item->position = node.position = p;
     return;
   }
   Unplace(node);
@@ -155,7 +160,13 @@ void UnitGrid::Put(Node& node, int64_t cell, const engine::Vec3& position) {
   std::vector<Item>& items = cells_[cell];
   node.cell = cell;
   node.slot = items.size();
+  node.position = position;
+  const Item* was = items.data();
   items.push_back({position, node.order, &node});
+  if (items.data() != was)
+    for (Item& item : items) item.node->item = &item;
+  else
+    node.item = &items.back();
   Count(cell, 1);
   Stamp(cell);
 }
@@ -193,9 +204,12 @@ void UnitGrid::FindBounds() const {
 void UnitGrid::Unplace(Node& node) {
   if (node.cell >= 0) {
     std::vector<Item>& items = cells_[node.cell];
-    items[node.slot] = items.back();
-    items[node.slot].node->slot = node.slot;
+    Item& moved = items[node.slot];
+    moved = items.back();
+    moved.node->slot = node.slot;
+    moved.node->item = &moved;
     items.pop_back();
+    node.item = nullptr;
     Count(node.cell, -1);
     Stamp(node.cell);
     node.cell = -1;
@@ -282,7 +296,7 @@ UnitGrid::Best UnitGrid::Search(const engine::Vec3& from, float limit, const Nod
   Best best{limit};
   // Any listed unit may be offered first: the answer is the least by
   // distance and order, and the bound it sets only spares cells further off.
-  if (seed) Offer(*seed, seed->order, engine::Distance(from, cells_[seed->cell][seed->slot].position), best);
+  if (seed) Offer(*seed, seed->order, engine::Distance(from, seed->position), best);
   for (const Node* node : aside_)
     if (engine::Component* unit = node->unit.Get())
       Offer(*node, node->order, engine::Distance(from, unit->GetTransform().Position()), best);
