@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/physics/BodyPrefetch.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/CoreContact.h"
 #include "engine/physics/PhysicsBody.h"
@@ -530,9 +531,16 @@ void PhysicsWorld::FixedStep(Engine&, float dt) {
 }
 
 // Every body, taking note of the triggers and rigid bodies in the world.
+// With thousands of bodies their lines come from memory: each is asked for
+// a few bodies ahead, in the order the sync follows its pointers, so that
+// the misses of many bodies overlap.
 void PhysicsWorld::SyncAll() {
   auto& bodies = impl_->bodies;
+  constexpr size_t kLineAhead = 16, kReadsAhead = 8, kParentAhead = 4;
   for (size_t i = 0; i < bodies.size(); ++i) {
+    if (i + kLineAhead < bodies.size()) prefetch::SyncLine(*bodies[i + kLineAhead]);
+    if (i + kReadsAhead < bodies.size()) prefetch::SyncReads(*bodies[i + kReadsAhead]);
+    if (i + kParentAhead < bodies.size()) prefetch::PoseParent(*bodies[i + kParentAhead]);
     PhysicsBody& b = *bodies[i];
     if (!Sync(b)) continue;
     // Never a trigger nor flying: its first line stays unread.

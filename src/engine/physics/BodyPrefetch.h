@@ -1,0 +1,39 @@
+#pragma once
+// Requests for the cache lines a pass over many bodies will read, made a few
+// bodies ahead of it. Seen only by the physics module's sources.
+//
+// Always inlined: a function that only prefetches counts as free of effects
+// to the compiler, which then drops its calls.
+#include "engine/core/Transform.h"
+#include "engine/physics/PhysicsBody.h"
+
+namespace engine::prefetch {
+
+// The line a sync reads first, the one with its pointers.
+[[gnu::always_inline]] inline void SyncLine(const PhysicsBody& b) { __builtin_prefetch(&b.collider); }
+
+// What a sync reads through that line: the transform's stamp and the
+// collider's fields. Of a body that is not a controller (a weapon, posed
+// anew by the animation of its parents most steps), the lines its new pose
+// writes too.
+[[gnu::always_inline]] inline void SyncReads(const PhysicsBody& b) {
+  __builtin_prefetch(b.transform);
+  __builtin_prefetch(&b.collider->center);
+  __builtin_prefetch(&b.collider->center + 2);  // the shape's fields that follow
+  if (b.colliderClass == PhysicsBody::EClass::Controller) return;
+  __builtin_prefetch(&b.lo, 1);
+  __builtin_prefetch(&b.at, 1);
+  __builtin_prefetch(&b.place, 1);
+  __builtin_prefetch(&b.rigidbody, 1);
+  __builtin_prefetch(&b.object.getWorldTransform(), 1);
+  __builtin_prefetch(&b.inBullet, 1);
+}
+
+// The parent of a body's transform, the next a changed pose reads; once the
+// transform's line is in.
+[[gnu::always_inline]] inline void PoseParent(const PhysicsBody& b) {
+  if (b.colliderClass == PhysicsBody::EClass::Controller) return;
+  if (const Transform* parent = b.transform->Parent()) __builtin_prefetch(parent);
+}
+
+}  // namespace engine::prefetch
