@@ -44,6 +44,10 @@ class PlaneGrid {
   // from lo to hi (one covering several cells comes once for each), and
   // every such body kept aside. A box too large for a walk over its cells
   // gets every cell.
+  //
+  // The cells are found first and their lines asked for, then the first two
+  // lines of their bodies, and only then walked: with thousands of bodies
+  // each comes from memory, and so their misses overlap.
   template <class F>
   void ForEachNear(const Vec3& lo, const Vec3& hi, unsigned roles, F&& f) const {
     auto visit = [&](const Lists& lists) {
@@ -56,9 +60,17 @@ class PlaneGrid {
     };
     GridPlace range;
     if (Cover(lo, hi, range)) {
+      uint32_t found[kMostCells];
+      int n = 0;
       for (int32_t x = range.x0; x <= range.x1; ++x)
         for (int32_t z = range.z0; z <= range.z1; ++z)
-          if (const uint32_t cell = Find(Key(x, z)); cell != kFree) visit(cells_[cell].lists);
+          if (const uint32_t cell = Find(Key(x, z)); cell != kFree) {
+            __builtin_prefetch(&cells_[cell]);
+            __builtin_prefetch(&cells_[cell].lists[2]);  // the cell's second line
+            found[n++] = cell;
+          }
+      for (int i = 0; i < n; ++i) PrefetchBodies(cells_[found[i]].lists, roles);
+      for (int i = 0; i < n; ++i) visit(cells_[found[i]].lists);
     } else {
       for (const Cell& cell : cells_) visit(cell.lists);
     }
@@ -88,6 +100,15 @@ class PlaneGrid {
   }
 
   using Lists = std::array<BodyList, 3>;  // by role
+  // What a search reads of each body it meets: its box and its pose.
+  [[gnu::always_inline]] static void PrefetchBodies(const Lists& lists, unsigned roles) {
+    for (size_t r = 0; r < lists.size(); ++r)
+      if (roles & (1u << r))
+        for (const PhysicsBody* b : lists[r]) {
+          __builtin_prefetch(b);
+          __builtin_prefetch(reinterpret_cast<const char*>(b) + 64);
+        }
+  }
   // Two cache lines: the key, and each role's first few bodies.
   struct alignas(64) Cell {
     uint64_t key;
