@@ -26,7 +26,6 @@ namespace engine::prefetch {
   __builtin_prefetch(&b.place, 1);
   __builtin_prefetch(&b.rigidbody, 1);
   __builtin_prefetch(&b.object.getWorldTransform(), 1);
-  __builtin_prefetch(&b.inBullet, 1);
 }
 
 // The parent of a body's transform, the next a changed pose reads; once the

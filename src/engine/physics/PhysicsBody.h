@@ -43,11 +43,16 @@ struct alignas(64) PhysicsBody {
   bool isTrigger = false;
   bool isController = false;
   bool moves = false;
-  bool aabbStale = false;          // moved; its broadphase box waits in a list of Impl's
-  bool levelBox = false;           // a box lying along the world's axes, whose top moves solve exactly
+  // Bits, to stay in this line with the rest.
+  bool aabbStale : 1 = false;      // moved; its broadphase box waits in a list of Impl's
+  bool levelBox : 1 = false;       // a box lying along the world's axes, whose top moves solve exactly
   // Bullet's copy of its whole pose waits for a Bullet query too (a trigger
   // that does not move: a unit's weapon, posed anew every step); see Settle.
-  bool poseStale = false;
+  bool poseStale : 1 = false;
+  // In Bullet's world: a body joins it at the first Bullet query that needs
+  // it (see Impl::joining), so one that none needs never costs an insert.
+  // Asked with aabbStale after every move.
+  bool inBullet : 1 = false;
   ColliderShape::EKind kind : 8 = ColliderShape::EKind::Box;  // a byte, to stay in this line
 
   // The origin of its pose. After a controller's move, Bullet's copy waits
@@ -101,9 +106,6 @@ struct alignas(64) PhysicsBody {
   btCollisionObject object;
 
   size_t index = 0;  // in Impl::bodies
-  // In Bullet's world: a body joins it at the first Bullet query that needs
-  // it (see Impl::joining), so one that none needs never costs an insert.
-  bool inBullet = false;
   // Its place in the list of Impl's it waits in: to join Bullet's world, or
   // for its broadphase box (aabbStale); never both.
   uint32_t waitAt = 0;
