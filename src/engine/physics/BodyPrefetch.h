@@ -28,11 +28,14 @@ namespace engine::prefetch {
   __builtin_prefetch(&b.object.getWorldTransform(), 1);
 }
 
-// The parent of a body's transform, the next a changed pose reads; once the
-// transform's line is in.
-[[gnu::always_inline]] inline void PoseParent(const PhysicsBody& b) {
+// The transform's ancestor `depth` levels up (a weapon's: its arm, the
+// model, the unit), which a changed pose reads next; asked for once the
+// lines below it are in.
+[[gnu::always_inline]] inline void PoseAncestor(const PhysicsBody& b, int depth) {
   if (b.colliderClass == PhysicsBody::EClass::Controller) return;
-  if (const Transform* parent = b.transform->Parent()) __builtin_prefetch(parent);
+  const Transform* t = b.transform->Parent();
+  for (int k = 1; t && k < depth; ++k) t = t->Parent();
+  if (t) __builtin_prefetch(t);
 }
 
 }  // namespace engine::prefetch

@@ -532,15 +532,17 @@ void PhysicsWorld::FixedStep(Engine&, float dt) {
 
 // Every body, taking note of the triggers and rigid bodies in the world.
 // With thousands of bodies their lines come from memory: each is asked for
-// a few bodies ahead, in the order the sync follows its pointers, so that
-// the misses of many bodies overlap.
+// some bodies ahead, in the order the sync follows its pointers (its sync
+// line, what that points to, then the transform's parents one by one), so
+// that the misses of many bodies overlap.
 void PhysicsWorld::SyncAll() {
   auto& bodies = impl_->bodies;
-  constexpr size_t kLineAhead = 16, kReadsAhead = 8, kParentAhead = 4;
+  constexpr size_t kLineAhead = 32, kReadsAhead = 24, kAncestorsAhead[] = {16, 10, 5};
   for (size_t i = 0; i < bodies.size(); ++i) {
     if (i + kLineAhead < bodies.size()) prefetch::SyncLine(*bodies[i + kLineAhead]);
     if (i + kReadsAhead < bodies.size()) prefetch::SyncReads(*bodies[i + kReadsAhead]);
-    if (i + kParentAhead < bodies.size()) prefetch::PoseParent(*bodies[i + kParentAhead]);
+    for (int k = 0; k < 3; ++k)
+      if (i + kAncestorsAhead[k] < bodies.size()) prefetch::PoseAncestor(*bodies[i + kAncestorsAhead[k]], k + 1);
     PhysicsBody& b = *bodies[i];
     if (!Sync(b)) continue;
     // Never a trigger nor flying: its first line stays unread.
