@@ -175,6 +175,23 @@ void Engine::RunPendingStarts() {
   waitingEpoch_ = SceneObject::HierarchyEpoch() == epoch ? epoch : 0;
 }
 
+inline size_t Engine::TypeSlot(const Component& c) {
+  // A registered type by its index, with no hashing of type names.
+  if (const TypeInfo* type = c.Type(); type && type->index < slotOfType_.size() && slotOfType_[type->index] != kNoSlot)
+    return slotOfType_[type->index];
+  return AddTypeSlot(c);
+}
+
+size_t Engine::AddTypeSlot(const Component& c) {
+  auto [slot, added] = typeSlot_.try_emplace(std::type_index(typeid(c)), byType_.size());
+  if (added) byType_.push_back(std::make_unique<ComponentList>());
+  if (const TypeInfo* type = c.Type()) {
+    if (type->index >= slotOfType_.size()) slotOfType_.resize(type->index + 1, kNoSlot);
+    slotOfType_[type->index] = slot->second;
+  }
+  return slot->second;
+}
+
 void Engine::RegisterComponent(Component& c) {
   c.serial_ = nextSerial_++;
   c.engine_ = this;
@@ -183,19 +200,6 @@ void Engine::RegisterComponent(Component& c) {
   if (!c.Type() || c.Type()->hasUpdate) updated_.push_back(&c);
   if (!c.Type() || c.Type()->hasFixedUpdate) fixedUpdated_.push_back(&c);
   pendingStart_.push_back(&c);
-}
-
-size_t Engine::TypeSlot(const Component& c) {
-  // A registered type by its index, with no hashing of type names.
-  if (const TypeInfo* type = c.Type(); type && type->index < slotOfType_.size() && slotOfType_[type->index] != kNoSlot)
-    return slotOfType_[type->index];
-  auto [slot, added] = typeSlot_.try_emplace(std::type_index(typeid(c)), byType_.size());
-  if (added) byType_.push_back(std::make_unique<ComponentList>());
-  if (const TypeInfo* type = c.Type()) {
-    if (type->index >= slotOfType_.size()) slotOfType_.resize(type->index + 1, kNoSlot);
-    slotOfType_[type->index] = slot->second;
-  }
-  return slot->second;
 }
 
 SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
@@ -219,12 +223,14 @@ void Engine::Adopt(std::vector<std::unique_ptr<SceneObject>> objects) {
 
 SceneObject& Engine::Instantiate(const SceneObject& original, SceneObject* parent) {
   // Counted first, so that each list below is allocated once, and the
-  // copies share one block of memory.
+  // copies share one block of memory with their own lists.
   size_t objectCount = 0, componentCount = 0, bytes = 0;
   auto count = [&](auto& self, const SceneObject& src) -> void {
     ++objectCount;
     bytes += detail::BlockShare(sizeof(SceneObject), alignof(SceneObject));
     componentCount += src.components_.size();
+    if (!src.components_.empty()) bytes += detail::BlockShare(src.components_.size() * sizeof(src.components_[0]));
+    if (!src.children_.empty()) bytes += detail::BlockShare(src.children_.size() * sizeof(src.children_[0]));
     for (auto& c : src.components_)
       if (c->Type()) bytes += detail::BlockShare(c->Type()->size);
     for (auto* child : src.children_) self(self, *child);
@@ -272,7 +278,7 @@ SceneObject& Engine::Instantiate(const SceneObject& original, SceneObject* paren
   }
   map.Seal();
   for (auto& [src, dst] : pairs) {
-    for (auto& f : src->Type()->fields) f.copy(*src, *dst, map);
+    src->Type()->CopyFields(*src, *dst, map);
     dst->SetEnabled(src->Enabled());
   }
   root->transform_.SetLocalPosition(original.transform_.Position());
@@ -359,7 +365,7 @@ void Engine::RunDestructions(bool everything) {
       deadOfType[TypeSlot(*c)].push_back(d);
     }
   }
-  SortBySerial(dying);
+  if (dying.size() > marked) SortBySerial(dying);  // what OnDestroy hung under the dying
   SortBySerial(deadComponents);
   SortBySerial(deadUpdated);
   SortBySerial(deadFixedUpdated);

@@ -216,6 +216,7 @@ class Engine {
   static constexpr size_t kNoSlot = ~size_t(0);
   std::vector<size_t> slotOfType_;  // by TypeInfo::index
   size_t TypeSlot(const Component& c);
+  size_t AddTypeSlot(const Component& c);  // a type not seen before
   std::vector<std::unique_ptr<ComponentList>> byType_;
   struct TypeQuery {
     std::vector<signed char> verdicts;  // per list of byType_: -1 not yet known, 0 no, 1 yes

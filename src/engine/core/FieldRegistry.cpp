@@ -1,5 +1,7 @@
 #include "engine/core/FieldRegistry.h"
 
+#include <cstring>
+
 namespace engine {
 
 void LoadContext::AddId(const std::string& id, SceneObject* object, const std::string& where) {
@@ -51,9 +53,33 @@ std::unique_ptr<Component> TypeInfo::Create() const {
   return c;
 }
 
+void TypeInfo::PlanCopies() {
+  copyRuns.clear();
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const FieldInfo& f = fields[i];
+    if (!f.plain) {
+      copyRuns.push_back({f.offset, f.size, i});
+    } else if (!copyRuns.empty() && copyRuns.back().field == kBytes &&
+               copyRuns.back().offset + copyRuns.back().bytes == f.offset) {
+      copyRuns.back().bytes += f.size;
+    } else {
+      copyRuns.push_back({f.offset, f.size, kBytes});
+    }
+  }
+}
+
+void TypeInfo::CopyFields(const Component& src, Component& dst, const CloneMap& map) const {
+  const auto* from = reinterpret_cast<const unsigned char*>(&src);
+  auto* to = reinterpret_cast<unsigned char*>(&dst);
+  for (const CopyRun& run : copyRuns) {
+    if (run.field == kBytes) std::memcpy(to + run.offset, from + run.offset, run.bytes);
+    else fields[run.field].copy(src, dst, map);
+  }
+}
+
 std::unique_ptr<Component> TypeInfo::Clone(const Component& src, const CloneMap& map) const {
   auto c = Create();
-  for (auto& f : fields) f.copy(src, *c, map);
+  CopyFields(src, *c, map);
   c->SetEnabled(src.Enabled());
   return c;
 }

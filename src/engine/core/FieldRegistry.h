@@ -225,11 +225,21 @@ struct FieldCodec<std::vector<T>> {
   }
 };
 
+// Fields whose codec copies by assignment and whose bytes are the value:
+// clones copy runs of them that lie next to each other at once.
+template <class T>
+constexpr bool kPlainField = std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, Vec2> ||
+                             std::is_same_v<T, Vec3> || std::is_same_v<T, Vec4> || std::is_same_v<T, Quat>;
+
 struct FieldInfo {
   std::string name;
   std::function<void(Component&, const Json&, LoadContext&, const std::string&)> read;
   std::function<void(const Component&, Component&, const CloneMap&)> copy;
   std::function<Json(const Component&)> write;
+  // Where it lies in a component of the type, from the component's start.
+  size_t offset = 0;
+  size_t size = 0;
+  bool plain = false;  // see kPlainField
 };
 
 struct MethodInfo {
@@ -250,11 +260,22 @@ struct TypeInfo {
   // only those that do, instead of every component's empty default.
   bool hasUpdate = true;
   bool hasFixedUpdate = true;
+  // What CopyFields does: a run of plain fields' bytes, or one field's copy.
+  struct CopyRun {
+    size_t offset = 0, bytes = 0;
+    size_t field = kBytes;
+  };
+  static constexpr size_t kBytes = ~size_t(0);
+  std::vector<CopyRun> copyRuns;
 
   const MethodInfo* FindMethod(std::string_view method) const;
 
   const FieldInfo* FindField(std::string_view field) const;
   std::unique_ptr<Component> Create() const;
+  // Every field of src into dst, as their copies do one by one.
+  void CopyFields(const Component& src, Component& dst, const CloneMap& map) const;
+  // Plans CopyFields once the fields are known.
+  void PlanCopies();
   // A new component of this type with every field copied from src.
   std::unique_ptr<Component> Clone(const Component& src, const CloneMap& map) const;
 };
@@ -277,6 +298,12 @@ class TypeBuilder {
           FieldCodec<F>::Copy(static_cast<const C&>(src).*member, static_cast<C&>(dst).*member, map);
         },
         [member](const Component& c) { return FieldCodec<F>::Write(static_cast<const C&>(c).*member); }});
+    const C* c = Probe();
+    FieldInfo& f = info_.fields.back();
+    f.offset = static_cast<size_t>(reinterpret_cast<const unsigned char*>(&(c->*member)) -
+                                   reinterpret_cast<const unsigned char*>(static_cast<const Component*>(c)));
+    f.size = sizeof(F);
+    f.plain = kPlainField<F>;
     return *this;
   }
 
@@ -288,6 +315,11 @@ class TypeBuilder {
   }
 
  private:
+  // Storage shaped as a C, never read: members' places are worked out on it.
+  static const C* Probe() {
+    alignas(C) static const unsigned char probe[sizeof(C)] = {};
+    return reinterpret_cast<const C*>(probe);
+  }
   TypeInfo& info_;
 };
 
@@ -309,6 +341,7 @@ class TypeRegistry {
     info->hasFixedUpdate = !std::is_same_v<decltype(&C::FixedUpdate), void (Component::*)()>;
     TypeBuilder<C> builder(*info);
     C::Describe(builder);
+    info->PlanCopies();
     return Add(std::move(info));
   }
 

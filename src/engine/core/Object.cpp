@@ -12,7 +12,7 @@ namespace {
 // Never freed: an object destroyed during exit still finds its slot.
 struct LifeTable {
   std::vector<uint32_t> numbers;
-  std::vector<uint32_t> free;  // last ended first, while its memory is warm
+  std::vector<uint32_t> free;
 };
 
 LifeTable& Table() {
@@ -22,22 +22,13 @@ LifeTable& Table() {
 
 }  // namespace
 
-uint32_t TakeLifeSlot() {
+uint32_t NewLifeSlot() {
   LifeTable& t = Table();
-  if (!t.free.empty()) {
-    const uint32_t slot = t.free.back();
-    t.free.pop_back();
-    return slot;
-  }
   t.numbers.push_back(0);
+  if (t.free.size() < t.numbers.size()) t.free.resize(t.numbers.capacity());
   lifeNumbers = t.numbers.data();
+  freeLifeSlots = t.free.data();
   return static_cast<uint32_t>(t.numbers.size() - 1);
-}
-
-void EndLifeSlot(uint32_t slot) {
-  LifeTable& t = Table();
-  ++t.numbers[slot];
-  t.free.push_back(slot);
 }
 
 }  // namespace detail
@@ -56,30 +47,11 @@ constexpr bool kShareBlocks = true;
 constexpr bool kShareBlocks = true;
 #endif
 
-// Every object is preceded by one of these (16 bytes, keeping the object's
-// alignment): the block it lies in, or none for one of its own.
-struct Block {
-  size_t live = 0;    // objects in it not yet deleted
-  bool open = true;   // its scope still hands it out
-};
-struct alignas(16) Header {
-  Block* block;
-};
-static_assert(sizeof(Header) == 16 && sizeof(Block) <= sizeof(Header));
-
-struct Handout {
-  Block* block = nullptr;
-  char* next = nullptr;
-  char* end = nullptr;
-};
-thread_local Handout handout;
-
-void FreeBlock(Block* b) {
-  b->~Block();
-  ::operator delete(static_cast<void*>(b));
-}
-
 }  // namespace
+
+using detail::handout;
+using Header = detail::ShareHeader;
+using Block = detail::ShareBlock;
 
 ObjectBlockScope::ObjectBlockScope(size_t bytes) {
   if (!kShareBlocks || handout.block || bytes == 0) return;  // an outer scope goes on handing out its own
@@ -95,23 +67,18 @@ ObjectBlockScope::~ObjectBlockScope() {
   Block* b = handout.block;
   handout = {};
   b->open = false;
-  if (b->live == 0) FreeBlock(b);
+  if (b->live == 0) detail::FreeShareBlock(b);
 }
 
-void* Object::operator new(size_t size, std::align_val_t alignment) {
-  const size_t align = std::max(static_cast<size_t>(alignment), sizeof(Header));
-  if (handout.block) {
-    // Padded so that the object after its header falls on its alignment.
-    const auto at = reinterpret_cast<uintptr_t>(handout.next) + sizeof(Header);
-    const size_t pad = (align - at % align) % align;
-    const size_t share = pad + detail::BlockShare(size);
-    if (static_cast<size_t>(handout.end - handout.next) >= share) {
-      auto* h = new (handout.next + pad) Header{handout.block};
-      handout.next += share;
-      ++handout.block->live;
-      return h + 1;
-    }
-  }
+namespace detail {
+
+void FreeShareBlock(ShareBlock* b) noexcept {
+  b->~ShareBlock();
+  ::operator delete(static_cast<void*>(b));
+}
+
+void* TakeFromHeap(size_t size, size_t alignment) {
+  const size_t align = std::max(alignment, sizeof(Header));
   if (align == sizeof(Header)) {
     auto* h = new (::operator new(sizeof(Header) + size)) Header{nullptr};
     return h + 1;
@@ -121,17 +88,12 @@ void* Object::operator new(size_t size, std::align_val_t alignment) {
   return h + 1;
 }
 
-void Object::operator delete(void* p, std::align_val_t alignment) noexcept {
-  if (!p) return;
+void GiveBackToHeap(void* p, size_t alignment) noexcept {
   Header* h = static_cast<Header*>(p) - 1;
-  Block* b = h->block;
-  if (!b) {
-    const size_t align = std::max(static_cast<size_t>(alignment), sizeof(Header));
-    if (align == sizeof(Header)) ::operator delete(static_cast<void*>(h));
-    else ::operator delete(static_cast<char*>(p) - align, std::align_val_t{align});
-    return;
-  }
-  if (--b->live == 0 && !b->open) FreeBlock(b);
+  const size_t align = std::max(alignment, sizeof(Header));
+  if (align == sizeof(Header)) ::operator delete(static_cast<void*>(h));
+  else ::operator delete(static_cast<char*>(p) - align, std::align_val_t{align});
 }
 
+}  // namespace detail
 }  // namespace engine

@@ -14,8 +14,16 @@ namespace detail {
 // slots of the units it just left; the numbers of one slot do not repeat
 // within 2^32 lives. Objects and Refs belong to the main thread.
 inline uint32_t* lifeNumbers = nullptr;
-uint32_t TakeLifeSlot();
-void EndLifeSlot(uint32_t slot);
+// The ended slots, last ended first while its memory is warm; room for
+// every slot, so an end never grows it.
+inline uint32_t* freeLifeSlots = nullptr;
+inline uint32_t freeLifeCount = 0;
+uint32_t NewLifeSlot();
+inline uint32_t TakeLifeSlot() { return freeLifeCount ? freeLifeSlots[--freeLifeCount] : NewLifeSlot(); }
+inline void EndLifeSlot(uint32_t slot) {
+  ++lifeNumbers[slot];
+  freeLifeSlots[freeLifeCount++] = slot;
+}
 
 // What an object of that size and alignment takes of a shared block (see
 // ObjectBlockScope), at most: one aligned wider than its header may need
@@ -23,7 +31,68 @@ void EndLifeSlot(uint32_t slot);
 constexpr size_t BlockShare(size_t size, size_t align = 16) {
   return 16 + (size + 15) / 16 * 16 + (align > 16 ? align - 16 : 0);
 }
+
+// Every share is preceded by one of these (16 bytes, keeping its
+// alignment): the block it lies in, or none for memory of its own.
+struct ShareBlock {
+  size_t live = 0;   // shares in it not yet given back
+  bool open = true;  // its scope still hands it out
+};
+struct alignas(16) ShareHeader {
+  ShareBlock* block;
+};
+static_assert(sizeof(ShareHeader) == 16 && sizeof(ShareBlock) <= sizeof(ShareHeader));
+
+// The open block of this thread; its next share always starts 16-aligned.
+struct Handout {
+  ShareBlock* block = nullptr;
+  char* next = nullptr;
+  char* end = nullptr;
+};
+inline thread_local Handout handout;
+
+void* TakeFromHeap(size_t size, size_t align);
+void GiveBackToHeap(void* p, size_t align) noexcept;
+void FreeShareBlock(ShareBlock* b) noexcept;
+
+// Memory from the open block (see ObjectBlockScope), or else from the heap;
+// what is given back goes where it came from. Inline for the many small
+// shares of a clone.
+inline void* TakeShare(size_t size, size_t align) {
+  if (handout.block) {
+    // Padded so that what follows its header falls on its alignment.
+    const auto at = reinterpret_cast<uintptr_t>(handout.next) + sizeof(ShareHeader);
+    const size_t pad = align <= 16 ? 0 : (align - at % align) % align;
+    const size_t share = pad + BlockShare(size);
+    if (static_cast<size_t>(handout.end - handout.next) < share) return TakeFromHeap(size, align);
+    auto* h = new (handout.next + pad) ShareHeader{handout.block};
+    handout.next += share;
+    ++handout.block->live;
+    return h + 1;
+  }
+  return TakeFromHeap(size, align);
+}
+inline void GiveBackShare(void* p, size_t align) noexcept {
+  if (!p) return;
+  ShareBlock* b = (static_cast<ShareHeader*>(p) - 1)->block;
+  if (!b) return GiveBackToHeap(p, align);
+  if (--b->live == 0 && !b->open) FreeShareBlock(b);
+}
 }  // namespace detail
+
+// For the lists an object keeps (its components, its children): made while
+// a block is open, they lie in it beside their object.
+template <class T>
+struct BlockAllocator {
+  static_assert(alignof(T) <= 16);
+  using value_type = T;
+  BlockAllocator() = default;
+  template <class U>
+  BlockAllocator(const BlockAllocator<U>&) {}
+  T* allocate(size_t n) { return static_cast<T*>(detail::TakeShare(n * sizeof(T), 16)); }
+  void deallocate(T* p, size_t) noexcept { detail::GiveBackShare(p, 16); }
+  friend bool operator==(const BlockAllocator&, const BlockAllocator&) { return true; }
+};
 
 // While one lives, the objects made on this thread come from one block of
 // the given size, as far as it goes: a clone's objects and components, made
@@ -51,10 +120,14 @@ class Object {
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
   virtual ~Object() { EndLife(); }
-  static void* operator new(size_t size) { return operator new(size, std::align_val_t{16}); }
-  static void* operator new(size_t size, std::align_val_t align);
-  static void operator delete(void* p) noexcept { operator delete(p, std::align_val_t{16}); }
-  static void operator delete(void* p, std::align_val_t align) noexcept;
+  static void* operator new(size_t size) { return detail::TakeShare(size, 16); }
+  static void* operator new(size_t size, std::align_val_t align) {
+    return detail::TakeShare(size, static_cast<size_t>(align));
+  }
+  static void operator delete(void* p) noexcept { detail::GiveBackShare(p, 16); }
+  static void operator delete(void* p, std::align_val_t align) noexcept {
+    detail::GiveBackShare(p, static_cast<size_t>(align));
+  }
 
   bool IsAlive() const { return alive_; }
   uint32_t LifeSlot() const { return lifeSlot_; }

@@ -15,6 +15,10 @@ namespace engine {
 
 class Engine;
 
+// An object's own lists, kept beside it when it is cloned.
+template <class T>
+using ObjectList = std::vector<T, BlockAllocator<T>>;
+
 // A node of the scene graph. Objects are owned by their Engine; everything
 // else holds Refs or short-lived pointers.
 // Laid out for the walks of every step over thousands of objects that do not
@@ -50,7 +54,7 @@ class alignas(64) SceneObject final : public Object {
   SceneObject* Parent() const { return parent_; }
   // Re-parents; with worldPositionStays the world pose is kept.
   void SetParent(SceneObject* parent, bool worldPositionStays = true);
-  const std::vector<SceneObject*>& Children() const { return children_; }
+  const ObjectList<SceneObject*>& Children() const { return children_; }
   size_t ChildCount() const { return children_.size(); }
   SceneObject* GetChild(size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
   // A descendant by a path of names separated by '/', active or not.
@@ -62,7 +66,7 @@ class alignas(64) SceneObject final : public Object {
     return static_cast<T&>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
   }
   Component& AddComponent(std::unique_ptr<Component> component);
-  const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+  const ObjectList<std::unique_ptr<Component>>& Components() const { return components_; }
 
   template <class T>
   T* GetComponent() const {
@@ -130,9 +134,9 @@ class alignas(64) SceneObject final : public Object {
   bool dying_ = false;  // going in the destruction that runs now
   SceneObject* parent_ = nullptr;
   Engine* engine_ = nullptr;
-  std::vector<std::unique_ptr<Component>> components_;
+  ObjectList<std::unique_ptr<Component>> components_;
   alignas(64) Transform transform_;
-  std::vector<SceneObject*> children_;
+  ObjectList<SceneObject*> children_;
   std::string name_;
   double destroyAt_ = 0;
   uint64_t serial_ = 0;  // order of joining the engine's objects

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "engine/core/Engine.h"
 #include "engine/core/FieldRegistry.h"
 #include "support/TestTypes.h"
@@ -15,6 +18,24 @@ class Linker : public Component {
   Ref<SceneObject> outer;
   Ref<Linker> peer;
   static void Describe(TypeBuilder<Linker>& t);
+};
+
+// Plain fields lie next to each other in runs that clones copy at once;
+// what lies between registered fields and is not registered must not go along.
+class Packed : public Component {
+ public:
+  int a = 0;
+  float b = 0;
+  int unregistered = 7;
+  bool c = false;
+  Vec3 d{0, 0, 0};
+  std::string text;
+  Quat e{1, 0, 0, 0};
+  double f = 0;
+  static void Describe(TypeBuilder<Packed>& t) {
+    t.Field("b", &Packed::b).Field("a", &Packed::a).Field("c", &Packed::c).Field("d", &Packed::d);
+    t.Field("text", &Packed::text).Field("e", &Packed::e).Field("f", &Packed::f);
+  }
 };
 
 }  // namespace
@@ -157,4 +178,50 @@ TEST(Instantiate, ObjectsStartOnACacheLineAndTransformsFollowTheirParents) {
   e.Destroy(&copy);
   e.Frame(0.02);
   EXPECT_EQ(tip.GetTransform().Parent(), &tpl.GetTransform());
+}
+
+TEST(Instantiate, CopiesRunsOfPlainFieldsAndNothingBetweenThem) {
+  RegisterTestType<Packed>("Packed");
+  Engine e;
+  SceneObject& tpl = e.CreateObject("unit");
+  auto& p = tpl.AddComponent<Packed>();
+  p.a = 1, p.b = 2.5f, p.unregistered = 99, p.c = true, p.d = {1, 2, 3}, p.text = "a text too long for a short string";
+  p.e = Quat(0, 1, 0, 0), p.f = -0.0;
+  const auto* q = e.Instantiate(tpl).GetComponent<Packed>();
+  ASSERT_NE(q, nullptr);
+  EXPECT_EQ(q->a, 1);
+  EXPECT_EQ(q->b, 2.5f);
+  EXPECT_EQ(q->unregistered, 7);
+  EXPECT_TRUE(q->c);
+  EXPECT_EQ(q->d, Vec3(1, 2, 3));
+  EXPECT_EQ(q->text, p.text);
+  EXPECT_EQ(q->e, p.e);
+  EXPECT_TRUE(std::signbit(q->f));
+}
+
+TEST(Instantiate, AClonesListsGrowOutOfItsBlock) {
+  // A clone's lists of components and children lie in its block; grown
+  // later, they move to the heap and the block goes when the rest does.
+  RegisterTestType<Linker>("Linker");
+  Engine e;
+  SceneObject& tpl = e.CreateObject("unit");
+  for (int i = 0; i < 4; ++i) e.CreateObject("part" + std::to_string(i), &tpl).AddComponent<Linker>().number = i;
+  SceneObject& copy = e.Instantiate(tpl);
+  SceneObject& kept = *copy.GetChild(2);
+  for (int i = 0; i < 5; ++i) kept.AddComponent<Linker>().number = 10 + i;
+  for (int i = 0; i < 5; ++i) e.CreateObject("extra" + std::to_string(i), &kept);
+  kept.SetParent(nullptr);
+  e.Destroy(&copy);
+  e.Frame(0.02);
+  for (int round = 0; round < 20; ++round) {
+    SceneObject& other = e.Instantiate(tpl);
+    for (size_t i = 0; i < other.ChildCount(); ++i) other.GetChild(i)->GetComponent<Linker>()->number = -1;
+    e.Destroy(&other);
+    e.Frame(0.02);
+  }
+  ASSERT_EQ(kept.Components().size(), 6u);
+  for (size_t i = 0; i < 6; ++i)
+    EXPECT_EQ(static_cast<const Linker&>(*kept.Components()[i]).number, i == 0 ? 2 : 9 + static_cast<int>(i));
+  ASSERT_EQ(kept.ChildCount(), 5u);
+  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(kept.GetChild(i)->Name(), "extra" + std::to_string(i));
 }
