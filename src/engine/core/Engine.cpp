@@ -115,8 +115,19 @@ template <class F>
 void Engine::ForEachLive(const std::vector<Component*>& list, F&& callback) {
   // Components added meanwhile wait for their Start; indices stay valid
   // because removal happens only at the end of the frame.
+  // A battle's units do not fit the cache: each callback's first reads (the
+  // component's head, then its object's transform, found through the head)
+  // are fetched a few components ahead, so their waits overlap.
   const size_t n = list.size();
+  constexpr size_t kAhead = 4;
   for (size_t i = 0; i < n; ++i) {
+    if (i + 2 * kAhead < n) {
+      const char* later = reinterpret_cast<const char*>(list[i + 2 * kAhead]);
+      __builtin_prefetch(later);
+      __builtin_prefetch(later + sizeof(Component) - 1);
+    }
+    if (i + kAhead < n)
+      if (const SceneObject* o = list[i + kAhead]->owner_) __builtin_prefetch(&o->GetTransform());
     Component* c = list[i];
     if (c->started_ && c->IsAlive() && c->IsActiveAndEnabled()) callback(*c);
   }
