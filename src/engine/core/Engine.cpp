@@ -142,7 +142,7 @@ void Engine::RunPendingStarts() {
   };
   const auto start = [](Component& c) {
     c.started_ = true;
-    Guarded(c, "Start", [&] { c.Start(); });
+    if (!c.Type() || c.Type()->hasStart) Guarded(c, "Start", [&] { c.Start(); });
   };
   // While no object's activity or parent changed since the last look, the
   // waiting held back by an inactive object still are, so unless some wait
@@ -345,7 +345,7 @@ void Engine::RunDestructions(bool everything) {
     componentCount += o->components_.size();
     for (size_t i = 0; i < o->components_.size(); ++i) {
       Component* c = o->components_[i].get();
-      if (c->started_) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
+      if (c->started_ && (!c->Type() || c->Type()->hasOnDestroy)) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
     }
   }
   // What OnDestroy destroyed waits in the queue for the next frame; what it

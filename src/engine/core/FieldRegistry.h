@@ -260,6 +260,9 @@ struct TypeInfo {
   // only those that do, instead of every component's empty default.
   bool hasUpdate = true;
   bool hasFixedUpdate = true;
+  // And its own Start or OnDestroy: the default ones are not called at all.
+  bool hasStart = true;
+  bool hasOnDestroy = true;
   // What CopyFields does: a run of plain fields' bytes, or one field's copy.
   struct CopyRun {
     size_t offset = 0, bytes = 0;
@@ -339,6 +342,8 @@ class TypeRegistry {
     info->size = sizeof(C);
     info->hasUpdate = !std::is_same_v<decltype(&C::Update), void (Component::*)()>;
     info->hasFixedUpdate = !std::is_same_v<decltype(&C::FixedUpdate), void (Component::*)()>;
+    info->hasStart = !std::is_same_v<decltype(&C::Start), void (Component::*)()>;
+    info->hasOnDestroy = !std::is_same_v<decltype(&C::OnDestroy), void (Component::*)()>;
     TypeBuilder<C> builder(*info);
     C::Describe(builder);
     info->PlanCopies();
