@@ -240,8 +240,8 @@ SceneObject& Engine::Instantiate(const SceneObject& original, SceneObject* paren
     ++objectCount;
     bytes += detail::BlockShare(sizeof(SceneObject), alignof(SceneObject));
     componentCount += src.components_.size();
-    if (!src.components_.empty()) bytes += detail::BlockShare(src.components_.size() * sizeof(src.components_[0]));
-    if (!src.children_.empty()) bytes += detail::BlockShare(src.children_.size() * sizeof(src.children_[0]));
+    if (!src.components_.empty()) bytes += decltype(src.components_)::BlockShare(src.components_.size());
+    if (!src.children_.empty()) bytes += decltype(src.children_)::BlockShare(src.children_.size());
     for (auto& c : src.components_)
       if (c->Type()) bytes += detail::BlockShare(c->Type()->size);
     for (auto* child : src.children_) self(self, *child);

@@ -80,20 +80,6 @@ inline void GiveBackShare(void* p, size_t align) noexcept {
 }
 }  // namespace detail
 
-// For the lists an object keeps (its components, its children): made while
-// a block is open, they lie in it beside their object.
-template <class T>
-struct BlockAllocator {
-  static_assert(alignof(T) <= 16);
-  using value_type = T;
-  BlockAllocator() = default;
-  template <class U>
-  BlockAllocator(const BlockAllocator<U>&) {}
-  T* allocate(size_t n) { return static_cast<T*>(detail::TakeShare(n * sizeof(T), 16)); }
-  void deallocate(T* p, size_t) noexcept { detail::GiveBackShare(p, 16); }
-  friend bool operator==(const BlockAllocator&, const BlockAllocator&) { return true; }
-};
-
 // While one lives, the objects made on this thread come from one block of
 // the given size, as far as it goes: a clone's objects and components, made
 // together, then lie together for the walks over them (starts, steps, the

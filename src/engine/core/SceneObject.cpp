@@ -8,6 +8,8 @@
 
 namespace engine {
 
+static_assert(sizeof(SceneObject) <= 192, "a scene object takes three cache lines");
+
 SceneObject::SceneObject(std::string name) : transform_(*this), name_(std::move(name)) {}
 
 SceneObject::~SceneObject() {

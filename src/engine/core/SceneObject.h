@@ -9,22 +9,21 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/ObjectList.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
 
 class Engine;
 
-// An object's own lists, kept beside it when it is cloned.
-template <class T>
-using ObjectList = std::vector<T, BlockAllocator<T>>;
-
 // A node of the scene graph. Objects are owned by their Engine; everything
 // else holds Refs or short-lived pointers.
 // Laid out for the walks of every step over thousands of objects that do not
 // fit the cache: the first cache line holds what searches of components,
-// parents and the engine read, the second the transform's walked part; the
-// name and the bookkeeping of creation and destruction come after.
+// parents and the engine read, and all that the walks of a destruction read
+// (lists one pointer wide leave the room); the second the transform's walked
+// part; the rest of the transform, the name and the time of destruction come
+// after, on three lines in all.
 class alignas(64) SceneObject final : public Object {
  public:
   explicit SceneObject(std::string name = "Object");
@@ -135,11 +134,11 @@ class alignas(64) SceneObject final : public Object {
   SceneObject* parent_ = nullptr;
   Engine* engine_ = nullptr;
   ObjectList<std::unique_ptr<Component>> components_;
-  alignas(64) Transform transform_;
   ObjectList<SceneObject*> children_;
+  uint64_t serial_ = 0;  // order of joining the engine's objects
+  alignas(64) Transform transform_;
   std::string name_;
   double destroyAt_ = 0;
-  uint64_t serial_ = 0;  // order of joining the engine's objects
 };
 
 }  // namespace engine
