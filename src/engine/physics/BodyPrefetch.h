@@ -25,7 +25,6 @@ namespace engine::prefetch {
   __builtin_prefetch(&b.at, 1);
   __builtin_prefetch(&b.place, 1);
   __builtin_prefetch(&b.rigidbody, 1);
-  __builtin_prefetch(&b.object.getWorldTransform(), 1);
 }
 
 // The transform's ancestor `depth` levels up (a weapon's: its arm, the

@@ -66,7 +66,8 @@ class PlaneGrid {
         for (int32_t z = range.z0; z <= range.z1; ++z)
           if (const uint32_t cell = Find(Key(x, z)); cell != kFree) {
             __builtin_prefetch(&cells_[cell]);
-            __builtin_prefetch(&cells_[cell].lists[2]);  // the cell's second line
+            // The second line holds the triggers, and solids past the first.
+            if (roles & kGridTriggers) __builtin_prefetch(&cells_[cell].lists[2]);
             found[n++] = cell;
           }
       for (int i = 0; i < n; ++i) PrefetchBodies(cells_[found[i]].lists, roles);
