@@ -37,4 +37,8 @@ namespace engine::prefetch {
   if (t) __builtin_prefetch(t);
 }
 
+// What the pair search reads of every trigger: its box and its flags. (Its
+// pose, for the tests that decide without Bullet, only few need.)
+[[gnu::always_inline]] inline void PairSearch(const PhysicsBody& b) { __builtin_prefetch(&b.lo); }
+
 }  // namespace engine::prefetch

@@ -558,8 +558,12 @@ void PhysicsWorld::SyncAll() {
 void PhysicsWorld::FindOverlaps() {
   auto& found = impl_->found;
   found.clear();
-  for (PhysicsBody* trigger : impl_->triggers) {
-    PhysicsBody& t = *trigger;
+  // Each trigger's lines are asked for ahead (see SyncAll).
+  const auto& triggers = impl_->triggers;
+  constexpr size_t kTriggerAhead = 8;
+  for (size_t i = 0; i < triggers.size(); ++i) {
+    if (i + kTriggerAhead < triggers.size()) prefetch::PairSearch(*triggers[i + kTriggerAhead]);
+    PhysicsBody& t = *triggers[i];
     if (!t.inWorld || !t.isTrigger) continue;
     if (++impl_->visits == 0) {  // wrapped: what every body saw last is forgotten
       for (auto& b : impl_->bodies) b->visited = 0;
