@@ -341,6 +341,9 @@ ECollisionFlags PhysicsWorld::MoveController(CharacterController& cc, Vec3 motio
   PhysicsBody& b = *cc.body_;
   // Picks up a teleport or a moved parent since the last step.
   if (!Sync(b)) return ECollisionFlags::None;
+  // The move ends by telling the transform's watcher: asked for now, its
+  // miss overlaps the move's own.
+  __builtin_prefetch(b.transform->Watcher());
 
   const Vec3 before = b.at;
   // Nothing was put where it stands since its last move ended clear.
