@@ -13,13 +13,12 @@ namespace engine::prefetch {
 [[gnu::always_inline]] inline void SyncLine(const PhysicsBody& b) { __builtin_prefetch(&b.collider); }
 
 // What a sync reads through that line: the transform's stamp and the
-// collider's fields. Of a body that is not a controller (a weapon, posed
-// anew by the animation of its parents most steps), the lines its new pose
-// writes too.
+// collider's fields (from its center on, mostly one line). Of a body that is
+// not a controller (a weapon, posed anew by the animation of its parents
+// most steps), the lines its new pose writes too.
 [[gnu::always_inline]] inline void SyncReads(const PhysicsBody& b) {
   __builtin_prefetch(b.transform);
   __builtin_prefetch(&b.collider->center);
-  __builtin_prefetch(&b.collider->center + 2);  // the shape's fields that follow
   if (b.colliderClass == PhysicsBody::EClass::Controller) return;
   __builtin_prefetch(&b.lo, 1);
   __builtin_prefetch(&b.at, 1);
@@ -27,9 +26,10 @@ namespace engine::prefetch {
   __builtin_prefetch(&b.rigidbody, 1);
 }
 
-// The transform's ancestor `depth` levels up (a weapon's: its arm, the
-// model, the unit), which a changed pose reads next; asked for once the
-// lines below it are in.
+// The transform's ancestor `depth` levels up (a weapon's: its arm, then
+// the model; the unit's own comes with its controller), which a changed
+// pose reads next; asked for once the lines below it are in. Every request
+// more holds a slot of the few the core tracks at once, so no more are made.
 [[gnu::always_inline]] inline void PoseAncestor(const PhysicsBody& b, int depth) {
   if (b.colliderClass == PhysicsBody::EClass::Controller) return;
   const Transform* t = b.transform->Parent();

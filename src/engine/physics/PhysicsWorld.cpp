@@ -537,11 +537,11 @@ void PhysicsWorld::FixedStep(Engine&, float dt) {
 // that the misses of many bodies overlap.
 void PhysicsWorld::SyncAll() {
   auto& bodies = impl_->bodies;
-  constexpr size_t kLineAhead = 32, kReadsAhead = 24, kAncestorsAhead[] = {16, 10, 5};
+  constexpr size_t kLineAhead = 32, kReadsAhead = 24, kAncestorsAhead[] = {16, 10};
   for (size_t i = 0; i < bodies.size(); ++i) {
     if (i + kLineAhead < bodies.size()) prefetch::SyncLine(*bodies[i + kLineAhead]);
     if (i + kReadsAhead < bodies.size()) prefetch::SyncReads(*bodies[i + kReadsAhead]);
-    for (int k = 0; k < 3; ++k)
+    for (int k = 0; k < static_cast<int>(std::size(kAncestorsAhead)); ++k)
       if (i + kAncestorsAhead[k] < bodies.size()) prefetch::PoseAncestor(*bodies[i + kAncestorsAhead[k]], k + 1);
     PhysicsBody& b = *bodies[i];
     if (!Sync(b)) continue;
