@@ -252,7 +252,7 @@ struct TypeInfo {
   std::type_index type = typeid(void);
   size_t index = 0;  // order of registration, for tables by type
   size_t size = 0;   // of a component of the type
-  std::function<std::unique_ptr<Component>()> create;
+  std::unique_ptr<Component> (*create)() = nullptr;  // a plain call: every clone makes one per component
   std::vector<FieldInfo> fields;
   // Parameterless methods that scenes may name, e.g. as a button's click.
   std::vector<MethodInfo> methods;
@@ -338,7 +338,7 @@ class TypeRegistry {
     auto info = std::make_unique<TypeInfo>();
     info->name = std::move(name);
     info->type = typeid(C);
-    info->create = [] { return std::make_unique<C>(); };
+    info->create = []() -> std::unique_ptr<Component> { return std::make_unique<C>(); };
     info->size = sizeof(C);
     info->hasUpdate = !std::is_same_v<decltype(&C::Update), void (Component::*)()>;
     info->hasFixedUpdate = !std::is_same_v<decltype(&C::FixedUpdate), void (Component::*)()>;
