@@ -89,6 +89,21 @@ TEST(Instantiate, InactiveTemplateGivesInactiveClone) {
   EXPECT_TRUE(copy.ActiveInHierarchy());
 }
 
+namespace {
+
+// Other clones of the template come and go, writing over every part, so
+// that memory a kept part still used would show it.
+void ChurnClones(Engine& e, SceneObject& tpl) {
+  for (int round = 0; round < 20; ++round) {
+    SceneObject& other = e.Instantiate(tpl);
+    for (size_t i = 0; i < other.ChildCount(); ++i) other.GetChild(i)->GetComponent<Linker>()->number = -1;
+    e.Destroy(&other);
+    e.Frame(0.02);
+  }
+}
+
+}  // namespace
+
 TEST(Instantiate, PartOfACloneOutlivesTheRest) {
   // A clone's objects share memory: what is taken out of it and kept must
   // stay whole while the rest goes and other clones come and go.
@@ -101,12 +116,7 @@ TEST(Instantiate, PartOfACloneOutlivesTheRest) {
   kept.SetParent(nullptr);
   e.Destroy(&copy);
   e.Frame(0.02);
-  for (int round = 0; round < 20; ++round) {
-    SceneObject& other = e.Instantiate(tpl);
-    for (size_t i = 0; i < other.ChildCount(); ++i) other.GetChild(i)->GetComponent<Linker>()->number = -1;
-    e.Destroy(&other);
-    e.Frame(0.02);
-  }
+  ChurnClones(e, tpl);
   EXPECT_EQ(kept.Name(), "part3");
   ASSERT_NE(kept.GetComponent<Linker>(), nullptr);
   EXPECT_EQ(kept.GetComponent<Linker>()->number, 3);
@@ -213,12 +223,7 @@ TEST(Instantiate, AClonesListsGrowOutOfItsBlock) {
   kept.SetParent(nullptr);
   e.Destroy(&copy);
   e.Frame(0.02);
-  for (int round = 0; round < 20; ++round) {
-    SceneObject& other = e.Instantiate(tpl);
-    for (size_t i = 0; i < other.ChildCount(); ++i) other.GetChild(i)->GetComponent<Linker>()->number = -1;
-    e.Destroy(&other);
-    e.Frame(0.02);
-  }
+  ChurnClones(e, tpl);
   ASSERT_EQ(kept.Components().size(), 6u);
   for (size_t i = 0; i < 6; ++i)
     EXPECT_EQ(static_cast<const Linker&>(*kept.Components()[i]).number, i == 0 ? 2 : 9 + static_cast<int>(i));
