@@ -23,6 +23,11 @@ void AnimatedComponent::Bound(SceneObject& target, bool& carriesVolume) {
   reach_ = std::max(reach_, Distance(target.GetTransform().Position(), BoundsCentre()) + kLimb);
 }
 
+void AnimatedComponent::PrefetchLinks() const {
+  __builtin_prefetch(&GetTransform());
+  __builtin_prefetch(last_.tracks);
+}
+
 void AnimatedComponent::PoseIfChanged() {
   if (changed_) ApplyPose();
   changed_ = false;

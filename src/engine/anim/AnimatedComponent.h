@@ -21,6 +21,15 @@ class AnimatedComponent : public Component {
  public:
   // Moves the clip times on by scaled seconds and poses the objects.
   virtual void Advance(float deltaTime) = 0;
+  // An Advance reads a chain of memory: this player, then its object's
+  // transform and what its lines point to. A battle's players do not fit
+  // the cache, so the system fetches each link a few players ahead, the
+  // next link once the last has come.
+  void PrefetchOwnLines() const {
+    const char* at = reinterpret_cast<const char*>(this);
+    for (int line = 0; line < kOwnLines; ++line) __builtin_prefetch(at + 64 * line);
+  }
+  virtual void PrefetchLinks() const;
   // Poses the objects if Play, CrossFade or Stop changed anything since.
   void PoseIfChanged();
   bool HasChanged() const { return changed_; }
@@ -35,6 +44,8 @@ class AnimatedComponent : public Component {
   void SetPosingAll(bool all) { posingAll_ = all; }
 
  protected:
+  // What an Advance reads of the player itself lies within these lines from its start.
+  static constexpr int kOwnLines = 5;
   virtual void ApplyPose() = 0;
   // Called on first use: the system starts driving this component.
   void Register();

@@ -179,6 +179,11 @@ const AnimationState* Animation::State(const std::string& name) { return Find(na
 
 const AnimationState* Animation::State(const std::string& name, ClipSlot& slot) { return Find(name, false, slot); }
 
+void Animation::PrefetchLinks() const {
+  AnimatedComponent::PrefetchLinks();
+  if (sole_ != kNone) __builtin_prefetch(states_.data() + sole_);
+}
+
 void Animation::Advance(float dt) {
   Load();
   if (sole_ != kNone) {

@@ -49,6 +49,7 @@ class Animation final : public AnimatedComponent {
   const AnimationState* State(const std::string& name, ClipSlot& slot);
 
   void Advance(float deltaTime) override;
+  void PrefetchLinks() const override;
 
  protected:
   void ApplyPose() override;

@@ -23,7 +23,12 @@ void AnimationSystem::ProcessInput(Engine& engine) {
   // One pass drops the players that are gone and advances the others. By
   // index: advancing never adds players, but be safe if it does.
   size_t kept = 0;
+  constexpr size_t kAhead = 3;  // players between the fetch of one link and the next
   for (size_t i = 0; i < players_.size(); ++i) {
+    if (i + 2 * kAhead < players_.size())
+      if (const AnimatedComponent* later = players_[i + 2 * kAhead].Get()) later->PrefetchOwnLines();
+    if (i + kAhead < players_.size())
+      if (const AnimatedComponent* soon = players_[i + kAhead].Get()) soon->PrefetchLinks();
     AnimatedComponent* p = players_[i].Get();
     if (!p) continue;
     const size_t at = kept++;
