@@ -36,7 +36,9 @@ class Transform {
     Moved();
   }
   void SetLocalRotation(const Quat& q) {
-    localRotation_ = glm::normalize(q);
+    // A square length of exactly 1 makes normalize's length and its inverse 1,
+    // so it would give q back bit for bit; most rotations set (clones, poses) are.
+    localRotation_ = glm::dot(q, q) == 1.0f ? q : glm::normalize(q);
     Touch();
   }
   void SetLocalScale(const Vec3& s) {

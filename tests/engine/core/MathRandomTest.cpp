@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
@@ -70,4 +74,39 @@ TEST(Transform, ReparentingKeepsTheWorldPose) {
   EXPECT_NEAR(glm::length(b.GetTransform().LossyScale() - Vec3(1)), 0, 1e-4);
   a.GetTransform().SetPosition({6, 0, 0});  // children follow
   EXPECT_NEAR(glm::length(b.GetTransform().Position() - Vec3(2, 2, 3)), 0, 1e-4);
+}
+
+// Setting a rotation keeps exactly what normalize gives, bit for bit, also
+// where it skips normalize: unit quaternions made every way the game makes
+// them, and ones off unit length, tiny, huge, signed zeros and subnormals.
+TEST(Transform, SetLocalRotationStoresWhatNormalizeGives) {
+  Engine e;
+  Transform& t = e.CreateObject("o").GetTransform();
+  std::vector<Quat> cases = {Identity(), Quat(-1, 0, 0, 0), Quat(1, -0.0f, 0, -0.0f), Quat(0, 0, 0, 0),
+                             Quat(1, 1e-40f, 0, 0), Quat(1, 1e-4f, 0, 0), Quat(1, 3e-4f, 2e-4f, 0),
+                             Quat(0.5f, 0.5f, 0.5f, 0.5f), Quat(0, 0.7071068f, 0, 0.7071068f), Quat(2, 0, 0, 0),
+                             Quat(1e-30f, 0, 0, 0), Quat(1e20f, 1e20f, 0, 0), Quat(0.6f, 0.8f, 0, 0)};
+  Random r(5);
+  for (int i = 0; i < 20000; ++i) {
+    const Quat raw(r.Range(-1.0f, 1.0f), r.Range(-1.0f, 1.0f), r.Range(-1.0f, 1.0f), r.Range(-1.0f, 1.0f));
+    const Quat unit = glm::normalize(raw);
+    cases.push_back(raw);
+    cases.push_back(unit);
+    cases.push_back(glm::normalize(unit));
+    cases.push_back(unit * glm::normalize(Quat(r.Range(-1.0f, 1.0f), 0, r.Range(-1.0f, 1.0f), 0)));
+    cases.push_back(Euler({r.Range(-180.0f, 180.0f), r.Range(-180.0f, 180.0f), r.Range(-180.0f, 180.0f)}));
+    cases.push_back(LookRotation({r.Range(-1.0f, 1.0f), r.Range(-1.0f, 1.0f), r.Range(-1.0f, 1.0f)}));
+    cases.push_back(Quat(unit.w, std::nextafter(unit.x, 2.0f), unit.y, unit.z));
+  }
+  int unitLength = 0, other = 0;
+  for (const Quat& q : cases) {
+    t.SetLocalRotation(q);
+    const Quat want = glm::normalize(q);
+    const Quat got = t.LocalRotation();
+    ASSERT_EQ(std::memcmp(&got, &want, sizeof want), 0) << q.w << " " << q.x << " " << q.y << " " << q.z;
+    ++(glm::dot(q, q) == 1.0f ? unitLength : other);
+  }
+  // Both ways are taken often.
+  EXPECT_GT(unitLength, 20000);
+  EXPECT_GT(other, 20000);
 }
