@@ -167,7 +167,7 @@ class Mover {
       : world_(world),
         tops_(tops),
         body_(body),
-        shape_(static_cast<const btConvexShape*>(body.shape.get())),
+        shape_(static_cast<const btConvexShape*>(body.shape)),
         skin_(Skin(cc)),
         cosLimit_(cosLimit),
         stepOffset_(std::max(cc.stepOffset, 0.0f)),

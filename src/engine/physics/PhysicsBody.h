@@ -15,6 +15,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PlaneGrid.h"
+#include "engine/physics/SharedShapes.h"
 
 namespace engine {
 
@@ -101,7 +102,7 @@ struct alignas(64) PhysicsBody {
   // A change of what the shape was built from rebuilds it.
   bool built = false;
   int axis = -1;
-  std::unique_ptr<btCollisionShape> shape;
+  btCollisionShape* shape = nullptr;  // a shared one (see Impl::shapes), or meshShape
   Quat rotation{1, 0, 0, 0};       // of its pose: with at, what Bullet's copy is made from
   btCollisionObject object;
 
@@ -117,6 +118,7 @@ struct alignas(64) PhysicsBody {
   std::vector<int> meshIndices;
   std::vector<float> meshVertices;
   std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
+  std::unique_ptr<btCollisionShape> meshShape;
 };
 
 // The pose Bullet has, or will have once settled: the same bits either way.
@@ -196,6 +198,7 @@ struct PhysicsWorld::Impl {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btCollisionWorld world{&dispatcher, &broadphase, &config};
+  SharedShapes shapes;  // outlives the bodies that use them
   std::vector<std::unique_ptr<PhysicsBody>> bodies;
   std::vector<Rigidbody*> rigidbodies;
   uint32_t nextId = 1;

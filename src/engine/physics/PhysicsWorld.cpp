@@ -215,6 +215,7 @@ void PhysicsWorld::Detach(Collider& collider) {
     if (p.a == b || p.b == b) p.a = p.b = nullptr;
   collider.world_ = nullptr;
   collider.body_ = nullptr;
+  ReleaseShape(*b);
   auto& bodies = impl_->bodies;
   const size_t at = b->index;
   std::swap(bodies[at], bodies.back());
@@ -335,6 +336,13 @@ void PhysicsWorld::EndPairsOf(PhysicsBody& b, bool sendLeaves) {
   }
 }
 
+// A body's shape goes back to the shared ones, or goes with its mesh.
+void PhysicsWorld::ReleaseShape(PhysicsBody& b) {
+  if (b.shape && b.shape != b.meshShape.get()) impl_->shapes.Give(*b.shape);
+  b.shape = nullptr;
+  b.meshShape.reset();
+}
+
 bool PhysicsWorld::Sync(PhysicsBody& b) {
   Collider& c = *b.collider;
   if (!ColliderActive(b, b.syncStamp)) {
@@ -401,57 +409,38 @@ bool PhysicsWorld::Sync(PhysicsBody& b) {
     b.dims = dims;
     b.axis = s.axis;
     b.built = true;
-    b.shape.reset();
-    switch (s.kind) {
-      case ColliderShape::EKind::Box: {
-        auto box = std::make_unique<btBoxShape>(ToBt(dims * 0.5f));
-        // The margin sits inside the box; keep it inside thin ones too.
-        box->setMargin(std::min(btScalar(0.04), btScalar(0.25) * std::max(1e-4f, std::min({dims.x, dims.y, dims.z}))));
-        b.halfExtents = FromBt(box->getHalfExtentsWithMargin());
-        b.margin = box->getMargin();
-        b.core = FromBt(box->getHalfExtentsWithoutMargin());
-        b.shape = std::move(box);
-        break;
+    ReleaseShape(b);
+    if (s.kind != ColliderShape::EKind::Mesh) {
+      SharedShapes::Shape& shared = impl_->shapes.Take(s.kind, dims, s.axis);
+      b.shape = shared.bullet.get();
+      b.contactThreshold = shared.ContactThreshold(gContactBreakingThreshold);
+      if (s.kind != ColliderShape::EKind::Sphere) {
+        b.halfExtents = shared.halfExtents;
+        b.margin = shared.margin;
+        b.core = shared.core;
       }
-      case ColliderShape::EKind::Sphere: b.shape = std::make_unique<btSphereShape>(dims.x); break;
-      case ColliderShape::EKind::Capsule: {
-        const float r = dims.x, cylinder = dims.y - 2 * r;
-        std::unique_ptr<btCapsuleShape> capsule;
-        if (s.axis == 0) capsule = std::make_unique<btCapsuleShapeX>(r, cylinder);
-        else if (s.axis == 2) capsule = std::make_unique<btCapsuleShapeZ>(r, cylinder);
-        else capsule = std::make_unique<btCapsuleShape>(r, cylinder);
-        // As the capsule's own getAabb builds its box.
-        btVector3 half(capsule->getRadius(), capsule->getRadius(), capsule->getRadius());
-        half[capsule->getUpAxis()] = capsule->getRadius() + capsule->getHalfHeight();
-        b.halfExtents = FromBt(half);
-        b.margin = capsule->getMargin();
-        b.core = b.halfExtents - Vec3(b.margin);
-        b.shape = std::move(capsule);
-        break;
-      }
-      case ColliderShape::EKind::Mesh: {
-        b.meshSource = *s.vertices;
-        b.meshIndices = *s.indices;
-        b.meshInterface.reset();
-        const int n = static_cast<int>(b.meshSource.size());
-        const bool valid = !b.meshIndices.empty() && b.meshIndices.size() % 3 == 0 &&
-                           std::all_of(b.meshIndices.begin(), b.meshIndices.end(), [n](int i) { return i >= 0 && i < n; });
-        if (!valid) {
-          Log::Error("MeshCollider on '" + c.GameObject().Name() + "' has no valid triangles; it stays out of the world");
-          break;
-        }
+    } else {
+      b.meshSource = *s.vertices;
+      b.meshIndices = *s.indices;
+      b.meshInterface.reset();
+      const int n = static_cast<int>(b.meshSource.size());
+      const bool valid = !b.meshIndices.empty() && b.meshIndices.size() % 3 == 0 &&
+                         std::all_of(b.meshIndices.begin(), b.meshIndices.end(), [n](int i) { return i >= 0 && i < n; });
+      if (!valid) {
+        Log::Error("MeshCollider on '" + c.GameObject().Name() + "' has no valid triangles; it stays out of the world");
+      } else {
         b.meshVertices.clear();
         for (const Vec3& p : b.meshSource)
           for (int k = 0; k < 3; ++k) b.meshVertices.push_back(p[k] * scale[k]);
         b.meshInterface = std::make_unique<btTriangleIndexVertexArray>(
             static_cast<int>(b.meshIndices.size() / 3), b.meshIndices.data(), 3 * static_cast<int>(sizeof(int)), n,
             b.meshVertices.data(), 3 * static_cast<int>(sizeof(float)));
-        b.shape = std::make_unique<btBvhTriangleMeshShape>(b.meshInterface.get(), true);
-        break;
+        b.meshShape = std::make_unique<btBvhTriangleMeshShape>(b.meshInterface.get(), true);
+        b.shape = b.meshShape.get();
+        b.contactThreshold = b.shape->getContactBreakingThreshold(gContactBreakingThreshold);
       }
     }
-    b.object.setCollisionShape(b.shape.get());
-    if (b.shape) b.contactThreshold = b.shape->getContactBreakingThreshold(gContactBreakingThreshold);
+    b.object.setCollisionShape(b.shape);
   }
   if (!b.shape) {
     Remove(b, true);
@@ -606,7 +595,7 @@ void PhysicsWorld::SweepOverlaps(PhysicsBody& b) {
   thread_local std::vector<PhysicsBody*> hits;
   hits.clear();
   PathHits callback(b, hits);
-  impl_->world.convexSweepTest(static_cast<btConvexShape*>(b.shape.get()), b.previous, to, callback);
+  impl_->world.convexSweepTest(static_cast<btConvexShape*>(b.shape), b.previous, to, callback);
   for (PhysicsBody* other : hits) impl_->found.push_back(MakePair(&b, other));
 }
 

@@ -89,6 +89,7 @@ class PhysicsWorld final : public EngineSystem {
  private:
   // Brings a body's Bullet state up to its collider; false if it is out.
   bool Sync(PhysicsBody& body);
+  void ReleaseShape(PhysicsBody& body);
   void SyncAll();
   void Remove(PhysicsBody& body, bool sendLeaves);
   void Unlink(PhysicsBody& body);
