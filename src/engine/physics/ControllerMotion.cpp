@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/SceneObject.h"
+#include "engine/physics/BodyCores.h"
 #include "engine/physics/FlatGroundMove.h"
 #include "engine/physics/MoveRules.h"
 #include "engine/physics/PhysicsBody.h"
@@ -97,6 +98,22 @@ struct Penetration final : btCollisionWorld::ContactResultCallback {
   float deepest = 1e-4f;
   Vec3 push{0, 0, 0};
 };
+
+// A controller's capsule well clear of a box: the depth of any contact
+// Bullet reports is measured between points on the two shapes, which are
+// never nearer than the shapes are, so it finds none deep enough to push
+// out of (see Penetration) — a new unit's second look after its first push.
+// The gap covers Bullet's rounding of coordinates that far from the origin.
+bool ClearOfBox(const PhysicsBody& capsule, const PhysicsBody& box) {
+  if (box.kind != ColliderShape::EKind::Box || !capsule.isController) return false;
+  const CoreBox core = CoreBoxOf(box);
+  const CoreSegment segment = CoreSegmentOf(capsule);
+  float far = 0;
+  for (int i = 0; i < 3; ++i)
+    far = std::max({far, std::fabs(core.centre[i]) + glm::length(core.half), std::fabs(segment.centre[i])});
+  const float gap = 0.01f + 1e-5f * far;
+  return CoreDistance(core, segment) > core.margin + segment.radius + gap;
+}
 
 // What a run of a move ended on: the height of the point touched, and the
 // box whose top it stands on wholly, if so.
@@ -377,7 +394,7 @@ ECollisionFlags PhysicsWorld::MoveController(CharacterController& cc, Vec3 motio
           // Bullet's copy of a controller's pose may wait (see Moved).
           for (PhysicsBody* x : {&b, near})
             if (x->aabbStale || !x->inBullet) Settle(*x);
-          impl_->world.contactPairTest(&b.object, &near->object, overlap);
+          if (!ClearOfBox(b, *near)) impl_->world.contactPairTest(&b.object, &near->object, overlap);
         }
       } else {
         broadphase();

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BodyPrefetch.h"
+#include "engine/physics/BodyCores.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/CoreContact.h"
 #include "engine/physics/PhysicsBody.h"
@@ -108,14 +109,7 @@ bool BulletTouches(btCollisionWorld& world, PhysicsBody& a, PhysicsBody& b) {
 // A box trigger against a controller's upright capsule, where the answer is certain.
 EContact CoreAnswer(const PhysicsBody& box, const PhysicsBody& capsule) {
   if (box.kind != ColliderShape::EKind::Box || !capsule.isController) return EContact::Unsure;
-  const btTransform pose = PoseOf(box);
-  const btMatrix3x3& basis = pose.getBasis();
-  const CoreBox core{FromBt(pose.getOrigin()),
-                     {FromBt(basis.getColumn(0)), FromBt(basis.getColumn(1)), FromBt(basis.getColumn(2))},
-                     box.core,
-                     box.margin};
-  const CoreSegment segment{capsule.at, capsule.core.y, capsule.margin};
-  return ClassifyContact(core, segment, std::min(box.contactThreshold, capsule.contactThreshold));
+  return ClassifyContact(CoreBoxOf(box), CoreSegmentOf(capsule), std::min(box.contactThreshold, capsule.contactThreshold));
 }
 
 // Where an object with no parent, turned about the vertical only, puts a

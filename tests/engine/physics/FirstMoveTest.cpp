@@ -67,6 +67,11 @@ INSTANTIATE_TEST_SUITE_P(
         FirstCase{"HighAboveTheGround", Ground, {0, 3, 0}, kFall, true},
         FirstCase{"SunkIntoTheGround", Ground, {0, 0.6f, 0}, kFall, true},
         FirstCase{"StandingStillSunk", Ground, {0, 0.9f, 0}, {0, 0, 0}, true},
+        FirstCase{"BarelyAboveTheGround", Ground, {0, 1.0004f, 0}, kFall, true},
+        FirstCase{"SunkFarOut", [](Engine& e) { AddBox(e, "Ground", {1500, -0.5f, 900}, {200, 1, 200}); },
+                  {1490, 0.36f, 915}, kFall, true},
+        FirstCase{"JustAboveFarOut", [](Engine& e) { AddBox(e, "Ground", {1500, -0.5f, 900}, {200, 1, 200}); },
+                  {1490, 1.03f, 915}, kFall, true},
         FirstCase{"InTheVoid", [](Engine&) {}, {0, 5, 0}, kFall, true},
         FirstCase{"WalkingInTheVoid", [](Engine&) {}, {0, 5, 0}, {0.1f, 0, -0.05f}, true},
         FirstCase{"OntoACrate",
@@ -96,6 +101,12 @@ INSTANTIATE_TEST_SUITE_P(
                     ramp.GetTransform().SetEulerAngles({0, 0, 10});
                   },
                   {0, 0.7f, 0}, kFall, false},
+        FirstCase{"JustAboveATurnedBox",
+                  [](Engine& e) {
+                    SceneObject& ramp = AddBox(e, "Ramp", {0, -0.5f, 0}, {40, 1, 40});
+                    ramp.GetTransform().SetEulerAngles({0, 0, 10});
+                  },
+                  {0, 1.2f, 0}, kFall, false},
         FirstCase{"InAnotherController", [](Engine& e) { AddController(e, "Other", {0.6f, 5, 0}); }, {0, 5, 0}, kFall,
                   false},
         FirstCase{"SunkBesideAnotherController",
