@@ -47,6 +47,11 @@ class Animation final : public AnimatedComponent {
     return s && Playing(IndexOf(*s));
   }
   const AnimationState* State(const std::string& name, ClipSlot& slot);
+  // Fetches what those questions read first, ahead of a step that asks them.
+  void PrefetchQuestions() const {
+    __builtin_prefetch(&loaded_);
+    __builtin_prefetch(&playing_);
+  }
 
   void Advance(float deltaTime) override;
   void PrefetchLinks() const override;

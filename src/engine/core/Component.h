@@ -36,6 +36,11 @@ class Component : public Object {
   virtual void OnTriggerEnter(Collider&) {}
   virtual void OnTriggerExit(Collider&) {}
   virtual void OnDestroy() {}
+  // The fixed step's loop calls this a few components before this one's
+  // FixedUpdate, with link 0 and then, nearer to it, with link 1: a crowd of
+  // units does not fit the cache, so each may fetch ahead what its step
+  // reads, first its own lines, then what they point to.
+  virtual void PrefetchFixedUpdate(int /*link*/) const {}
 
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled) {

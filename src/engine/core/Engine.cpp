@@ -93,7 +93,7 @@ void Engine::Frame(double realSeconds) {
   }
 
   RunPendingStarts();
-  ForEachLive(updated_, [](Component& c) { Guarded(c, "Update", [&] { c.Update(); }); });
+  ForEachLive(updated_, [](Component& c) { Guarded(c, "Update", [&] { c.Update(); }); }, [](const Component&, int) {});
   RunRoutines();
   RunPhase(EPhase::LateFrame, [&](EngineSystem& s) { s.LateFrame(*this); });
 
@@ -106,28 +106,34 @@ void Engine::Frame(double realSeconds) {
 void Engine::FixedStep() {
   time.inFixedStep_ = true;
   RunPendingStarts();
-  ForEachLive(fixedUpdated_, [](Component& c) { Guarded(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
+  ForEachLive(fixedUpdated_, [](Component& c) { Guarded(c, "FixedUpdate", [&] { c.FixedUpdate(); }); },
+              [](const Component& c, int link) { c.PrefetchFixedUpdate(link); });
   RunPhase(EPhase::FixedStep, [&](EngineSystem& s) { s.FixedStep(*this, time.fixedDeltaTime_); });
   time.inFixedStep_ = false;
 }
 
-template <class F>
-void Engine::ForEachLive(const std::vector<Component*>& list, F&& callback) {
+template <class F, class Ahead>
+void Engine::ForEachLive(const std::vector<Component*>& list, F&& callback, Ahead&& ahead) {
   // Components added meanwhile wait for their Start; indices stay valid
   // because removal happens only at the end of the frame.
-  // A battle's units do not fit the cache: each callback's first reads (the
-  // component's head, then its object's transform, found through the head)
-  // are fetched a few components ahead, so their waits overlap.
+  // A battle's units do not fit the cache: what each callback reads is
+  // fetched ahead, link by link of its chain a few components nearer (the
+  // component's head; then its object's transform, found through the head,
+  // and what `ahead` asks for with link 0; then link 1), so the waits overlap.
   const size_t n = list.size();
-  constexpr size_t kAhead = 4;
+  constexpr size_t kAhead = 3;
   for (size_t i = 0; i < n; ++i) {
-    if (i + 2 * kAhead < n) {
-      const char* later = reinterpret_cast<const char*>(list[i + 2 * kAhead]);
+    if (i + 3 * kAhead < n) {
+      const char* later = reinterpret_cast<const char*>(list[i + 3 * kAhead]);
       __builtin_prefetch(later);
       __builtin_prefetch(later + sizeof(Component) - 1);
     }
-    if (i + kAhead < n)
-      if (const SceneObject* o = list[i + kAhead]->owner_) __builtin_prefetch(&o->GetTransform());
+    if (i + 2 * kAhead < n) {
+      const Component& soon = *list[i + 2 * kAhead];
+      if (const SceneObject* o = soon.owner_) __builtin_prefetch(&o->GetTransform());
+      ahead(soon, 0);
+    }
+    if (i + kAhead < n) ahead(*list[i + kAhead], 1);
     Component* c = list[i];
     if (c->started_ && c->IsAlive() && c->IsActiveAndEnabled()) callback(*c);
   }

@@ -175,8 +175,8 @@ class Engine {
   void ChangeScene();
   void ReplaceScene(int buildIndex, std::vector<std::unique_ptr<SceneObject>> objects);
   std::vector<std::unique_ptr<SceneObject>> ReadScene(int buildIndex) const;
-  template <class F>
-  void ForEachLive(const std::vector<Component*>& list, F&& callback);
+  template <class F, class Ahead>
+  void ForEachLive(const std::vector<Component*>& list, F&& callback, Ahead&& ahead);
   using ComponentList = std::vector<Component*>;
   using IsA = bool (*)(const Component&);
   // The lists of the exact types that are `type` or derive from it; isA

@@ -93,6 +93,20 @@ void EnemyWarrior::FixedUpdate() {
   anim->Play(runAnim, runSlot);
 }
 
+void EnemyWarrior::PrefetchFixedUpdate(int link) const {
+  if (link == 0) {
+    // From the references behind the head to the clip names a step asks for.
+    const char* at = reinterpret_cast<const char*>(&anim);
+    for (const char* end = reinterpret_cast<const char*>(&idleAnim); at < end; at += 64) __builtin_prefetch(at);
+    __builtin_prefetch(&searchMemo.allies);
+    __builtin_prefetch(reinterpret_cast<const char*>(&searchMemo.allies) + sizeof(UnitGrid::Memo) - 1);
+    return;
+  }
+  if (const engine::Animation* a = anim.Get()) a->PrefetchQuestions();
+  if (const engine::CharacterController* c = characterController.Get()) __builtin_prefetch(&c->isGrounded);
+  __builtin_prefetch(searchMemo.allies.node);
+}
+
 // One arrow per bow clip, in the window [0.4, 0.8) of its normalised time.
 void EnemyWarrior::ReleaseArrowOnCue() {
   if (!anim->IsPlaying(arrowAnim, arrowSlot)) {

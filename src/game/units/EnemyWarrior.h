@@ -26,6 +26,7 @@ class EnemyWarrior : public engine::Component {
 
   void Start() override;
   void FixedUpdate() override;
+  void PrefetchFixedUpdate(int link) const override;
 
   void Damage(float damage) { this->damage += damage; }
   bool IsAttack() const;

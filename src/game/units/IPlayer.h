@@ -66,6 +66,7 @@ class IPlayer : public engine::Component {
   // A recruit offers its cube's Talk or Give button while the hero touches it.
   void OnTriggerEnter(engine::Collider& other) override;
   void OnTriggerExit(engine::Collider& other) override;
+  void PrefetchFixedUpdate(int link) const override;
 };
 
 }  // namespace hammerhold

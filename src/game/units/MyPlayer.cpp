@@ -18,6 +18,13 @@ void MyPlayer::Start() {
 
 void MyPlayer::FixedUpdate() { AllyStep(*this); }
 
+void MyPlayer::PrefetchFixedUpdate(int link) const {
+  IPlayer::PrefetchFixedUpdate(link);
+  if (link != 0) return;
+  __builtin_prefetch(&attackASlot);
+  __builtin_prefetch(reinterpret_cast<const char*>(&combatIdleSlot + 1) - 1);
+}
+
 bool MyPlayer::IsAttack() const { return IsPlayingClip(*anim, attackAnimA, attackASlot) || IsPlayingClip(*anim, attackAnimB, attackBSlot); }
 
 void MyPlayer::PlayDeath() { anim->Play(deathAnimA); }

@@ -11,6 +11,7 @@ class MyPlayer : public BasePlayer {
   static void Describe(engine::TypeBuilder<MyPlayer>& t);
   void Start() override;
   void FixedUpdate() override;
+  void PrefetchFixedUpdate(int link) const override;
 
   bool IsAttack() const;
 
