@@ -23,9 +23,23 @@ void AnimatedComponent::Bound(SceneObject& target, bool& carriesVolume) {
   reach_ = std::max(reach_, Distance(target.GetTransform().Position(), BoundsCentre()) + kLimb);
 }
 
+// While the last frame posed the hit volumes alone, only their bones.
 void AnimatedComponent::PrefetchLinks() const {
   __builtin_prefetch(&GetTransform());
   __builtin_prefetch(last_.tracks);
+  const int bones = posingAll_ ? hints_.all : hints_.volumes;
+  for (int k = 0; k < bones; ++k) __builtin_prefetch(hints_.bone[k], 1);
+}
+
+void AnimatedComponent::Hint(const ClipBinding& binding) {
+  hints_.all = hints_.volumes = 0;
+  for (bool volume : {true, false})
+    for (const Binding& b : binding.tracks) {
+      const SceneObject* target = b.target.Get();
+      if (!target || b.carriesVolume != volume || hints_.all == BoneHints::kBones) continue;
+      hints_.bone[hints_.all++] = &target->GetTransform();
+      if (volume) hints_.volumes = hints_.all;
+    }
 }
 
 void AnimatedComponent::PoseIfChanged() {
@@ -66,6 +80,7 @@ AnimatedComponent::BoundClip& AnimatedComponent::FindBinding(const std::shared_p
     it = clipBindings_.end() - 1;
   }
   lastClip_ = shared;
+  Hint(*it);
   last_ = BoundClip{it->tracks.data(), it->shared,
                     std::any_of(it->tracks.begin(), it->tracks.end(), [](const Binding& b) { return b.carriesVolume; })};
   return last_;

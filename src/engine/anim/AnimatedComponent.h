@@ -22,7 +22,8 @@ class AnimatedComponent : public Component {
   // Moves the clip times on by scaled seconds and poses the objects.
   virtual void Advance(float deltaTime) = 0;
   // An Advance reads a chain of memory: this player, then its object's
-  // transform and what its lines point to. A battle's players do not fit
+  // transform, what its lines point to and the transforms of the bones it
+  // turns (through hints its lines hold). A battle's players do not fit
   // the cache, so the system fetches each link a few players ahead, the
   // next link once the last has come.
   void PrefetchOwnLines() const {
@@ -115,6 +116,16 @@ class AnimatedComponent : public Component {
   bool changed_ = false;
   std::weak_ptr<const AnimationClip> lastClip_;  // empty until the first pose
   BoundClip last_;
+  // Where the transforms of the bones of the clip posed last lie, which the
+  // next pose most likely turns: only asked for, never read through, so one
+  // gone since does no harm. Those that carry a hit volume come first.
+  struct BoneHints {
+    static constexpr int kBones = 4;
+    const void* bone[kBones] = {};
+    uint8_t all = 0, volumes = 0;
+  };
+  void Hint(const ClipBinding& binding);
+  BoneHints hints_;
 };
 
 }  // namespace engine
