@@ -23,12 +23,9 @@ void AnimatedComponent::Bound(SceneObject& target, bool& carriesVolume) {
   reach_ = std::max(reach_, Distance(target.GetTransform().Position(), BoundsCentre()) + kLimb);
 }
 
-// While the last frame posed the hit volumes alone, only their bones.
 void AnimatedComponent::PrefetchLinks() const {
   __builtin_prefetch(&GetTransform());
   __builtin_prefetch(last_.tracks);
-  const int bones = posingAll_ ? hints_.all : hints_.volumes;
-  for (int k = 0; k < bones; ++k) __builtin_prefetch(hints_.bone[k], 1);
 }
 
 void AnimatedComponent::Hint(const ClipBinding& binding) {

@@ -31,6 +31,13 @@ class AnimatedComponent : public Component {
     for (int line = 0; line < kOwnLines; ++line) __builtin_prefetch(at + 64 * line);
   }
   virtual void PrefetchLinks() const;
+  // The bones of the clip posed last, which the next pose most likely turns:
+  // all of them if it poses all, as it did last time or as `all` foresees,
+  // else those that carry a hit volume.
+  [[gnu::always_inline]] void PrefetchBones(bool all) const {
+    const int bones = all || posingAll_ ? hints_.all : hints_.volumes;
+    for (int k = 0; k < bones; ++k) __builtin_prefetch(hints_.bone[k], 1);
+  }
   // Poses the objects if Play, CrossFade or Stop changed anything since.
   void PoseIfChanged();
   bool HasChanged() const { return changed_; }

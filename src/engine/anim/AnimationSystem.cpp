@@ -28,7 +28,10 @@ void AnimationSystem::ProcessInput(Engine& engine) {
     if (i + 2 * kAhead < players_.size())
       if (const AnimatedComponent* later = players_[i + 2 * kAhead].Get()) later->PrefetchOwnLines();
     if (i + kAhead < players_.size())
-      if (const AnimatedComponent* soon = players_[i + kAhead].Get()) soon->PrefetchLinks();
+      if (const AnimatedComponent* soon = players_[i + kAhead].Get()) {
+        soon->PrefetchLinks();
+        soon->PrefetchBones((i + kAhead) % kUnseenTurns == turn);  // its turn, unless players went
+      }
     AnimatedComponent* p = players_[i].Get();
     if (!p) continue;
     const size_t at = kept++;
