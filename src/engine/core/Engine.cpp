@@ -121,7 +121,7 @@ void Engine::ForEachLive(const std::vector<Component*>& list, F&& callback, Ahea
   // component's head; then its object's transform, found through the head,
   // and what `ahead` asks for with link 0; then link 1), so the waits overlap.
   const size_t n = list.size();
-  constexpr size_t kAhead = 3;
+  constexpr size_t kAhead = 2;
   for (size_t i = 0; i < n; ++i) {
     if (i + 3 * kAhead < n) {
       const char* later = reinterpret_cast<const char*>(list[i + 3 * kAhead]);
