@@ -249,7 +249,7 @@ SceneObject& Engine::Instantiate(const SceneObject& original, SceneObject* paren
     if (!src.components_.empty()) bytes += decltype(src.components_)::BlockShare(src.components_.size());
     if (!src.children_.empty()) bytes += decltype(src.children_)::BlockShare(src.children_.size());
     for (auto& c : src.components_)
-      if (c->Type()) bytes += detail::BlockShare(c->Type()->size);
+      if (c->Type()) bytes += detail::BlockShare(c->Type()->size, c->Type()->align);
     for (auto* child : src.children_) self(self, *child);
   };
   count(count, original);

@@ -252,6 +252,7 @@ struct TypeInfo {
   std::type_index type = typeid(void);
   size_t index = 0;  // order of registration, for tables by type
   size_t size = 0;   // of a component of the type
+  size_t align = 16; // and its alignment, for its share of a clone's block
   std::unique_ptr<Component> (*create)() = nullptr;  // a plain call: every clone makes one per component
   std::vector<FieldInfo> fields;
   // Parameterless methods that scenes may name, e.g. as a button's click.
@@ -340,6 +341,7 @@ class TypeRegistry {
     info->type = typeid(C);
     info->create = []() -> std::unique_ptr<Component> { return std::make_unique<C>(); };
     info->size = sizeof(C);
+    info->align = alignof(C);
     info->hasUpdate = !std::is_same_v<decltype(&C::Update), void (Component::*)()>;
     info->hasFixedUpdate = !std::is_same_v<decltype(&C::FixedUpdate), void (Component::*)()>;
     info->hasStart = !std::is_same_v<decltype(&C::Start), void (Component::*)()>;
