@@ -2,9 +2,9 @@
 // Seen only by the physics module's sources.
 #include <btBulletCollisionCommon.h>
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 
@@ -28,7 +28,8 @@ class SharedShapes {
     size_t users = 0;
     // Bullet's contact threshold for it with that factor, worked out once.
     float ContactThreshold(float factor) {
-      if (!known || std::bit_cast<uint32_t>(factor) != std::bit_cast<uint32_t>(thresholdFactor)) {
+      // Bit for bit (memcmp: the web build's libc++ lacks std::bit_cast).
+      if (!known || std::memcmp(&factor, &thresholdFactor, sizeof factor) != 0) {
         threshold = bullet->getContactBreakingThreshold(factor);
         thresholdFactor = factor;
         known = true;
