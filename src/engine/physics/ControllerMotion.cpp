@@ -354,6 +354,7 @@ class Mover {
 
 ECollisionFlags PhysicsWorld::MoveController(CharacterController& cc, Vec3 motion) {
   if (!cc.IsActiveAndEnabled()) return ECollisionFlags::None;
+  if (impl_->asleepSeen != ActivityEpoch()) Rejoin();
   if (!cc.body_) Attach(cc);
   PhysicsBody& b = *cc.body_;
   // Picks up a teleport or a moved parent since the last step.

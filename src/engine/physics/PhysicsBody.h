@@ -108,8 +108,10 @@ struct alignas(64) PhysicsBody {
 
   size_t index = 0;  // in Impl::bodies
   // Its place in the list of Impl's it waits in: to join Bullet's world, or
-  // for its broadphase box (aabbStale); never both.
+  // for its broadphase box (aabbStale), or, out of the world, for its
+  // collider to be active again (asleep); never two.
   uint32_t waitAt = 0;
+  bool asleep = false;
   // The step it came into the world in, to stay until it is removed; with a
   // rigid body, from the end of that step on it has a last pose.
   uint64_t presentSince = kNever;
@@ -140,11 +142,15 @@ inline void SetOrigin(PhysicsBody& b, const btVector3& origin) {
   b.at = FromBt(origin);
 }
 
+// What a collider's IsActiveAndEnabled depends on: both epochs only grow,
+// so while their sum stands, both do.
+inline uint64_t ActivityEpoch() { return detail::hierarchyEpoch + detail::enableEpoch; }
+
 // The collider's IsActiveAndEnabled, from the body while nothing it depends
-// on can have changed: both epochs only grow, so while their sum stands, both do.
+// on can have changed (see ActivityEpoch).
 // The stamp is one of the body's copies: each pass reads the one in its own line.
 inline bool ColliderActive(const PhysicsBody& b, uint64_t& stamp) {
-  const uint64_t epoch = (detail::hierarchyEpoch + detail::enableEpoch) << 1;
+  const uint64_t epoch = ActivityEpoch() << 1;
   if ((stamp & ~uint64_t{1}) == epoch) return (stamp & 1) != 0;
   const bool active = b.collider->IsActiveAndEnabled();
   stamp = epoch | static_cast<uint64_t>(active);
@@ -215,6 +221,12 @@ struct PhysicsWorld::Impl {
   // (rigid-body sweeps only). Bodies in our world not yet in Bullet's, and
   // bodies in both whose broadphase box is not yet updated.
   std::array<std::vector<PhysicsBody*>, 3> joining, stale;
+  // Bodies out of the world while their collider is inactive, and the sum
+  // of the activity and enable epochs when they were last looked at: one
+  // whose object is activated between steps (a room entered) comes back for
+  // the next query, as a new collider does at its Start.
+  std::vector<PhysicsBody*> asleep;
+  uint64_t asleepSeen = 0;
   uint32_t visits = 0;                // of the grid, each marking what it saw; never 0
   // Counts what may have put a solid where a controller stands: a solid
   // that came, changed or was moved other than by a controller's own move.

@@ -19,6 +19,7 @@ struct SolidOnly final : btCollisionWorld::ClosestConvexResultCallback {
 float PhysicsWorld::SphereCast(Vec3 from, Vec3 to, float radius) {
   const btVector3 a = ToBt(from), b = ToBt(to);
   if ((b - a).length2() < 1e-10f) return 1;
+  if (impl_->asleepSeen != ActivityEpoch()) Rejoin();
   FlushAabbs(EFlush::kStatics);
   btSphereShape sphere(radius);
   btTransform start, end;

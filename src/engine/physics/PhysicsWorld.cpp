@@ -230,6 +230,7 @@ void PhysicsWorld::Detach(Rigidbody& body) {
 }
 
 void PhysicsWorld::Remove(PhysicsBody& b, bool sendLeaves) {
+  if (b.asleep) Wake(b);
   if (!b.inWorld) return;
   EndPairsOf(b, sendLeaves);
   Unlink(b);
@@ -275,6 +276,25 @@ void PhysicsWorld::Index(PhysicsBody& b) {
   b.lo = FromBt(lo - pad);
   b.hi = FromBt(hi + pad);
   impl_->grid.Put(b, b.lo, b.hi, b.moves ? EGridRole::Mover : b.isTrigger ? EGridRole::Trigger : EGridRole::Solid);
+}
+
+void PhysicsWorld::Wake(PhysicsBody& b) {
+  Delist(impl_->asleep, b);
+  b.asleep = false;
+}
+
+void PhysicsWorld::Rejoin() {
+  impl_->asleepSeen = ActivityEpoch();
+  auto& asleep = impl_->asleep;
+  for (size_t i = 0; i < asleep.size();) {
+    PhysicsBody& b = *asleep[i];
+    if (!ColliderActive(b, b.syncStamp)) {
+      ++i;
+      continue;
+    }
+    Wake(b);  // the last one takes its place
+    Sync(b);
+  }
 }
 
 void PhysicsWorld::MarkStale(PhysicsBody& b) {
@@ -340,7 +360,11 @@ void PhysicsWorld::ReleaseShape(PhysicsBody& b) {
 bool PhysicsWorld::Sync(PhysicsBody& b) {
   Collider& c = *b.collider;
   if (!ColliderActive(b, b.syncStamp)) {
-    Remove(b, true);
+    if (!b.asleep) {
+      Remove(b, true);
+      Enlist(impl_->asleep, b);
+      b.asleep = true;
+    }
     return false;
   }
   const Transform& t = *b.transform;
@@ -466,6 +490,7 @@ bool PhysicsWorld::Sync(PhysicsBody& b) {
   b.isTrigger = trigger;
 
   if (!b.inWorld) {
+    if (b.asleep) Wake(b);
     Place(b, pose, rot, false);
     Enlist(impl_->joining[ListOf(b)], b);
     b.inWorld = b.present = true;
@@ -520,6 +545,7 @@ void PhysicsWorld::FixedStep(Engine&, float dt) {
 // that the misses of many bodies overlap.
 void PhysicsWorld::SyncAll() {
   auto& bodies = impl_->bodies;
+  impl_->asleepSeen = ActivityEpoch();  // every one is looked at now
   constexpr size_t kLineAhead = 32, kReadsAhead = 24, kAncestorsAhead[] = {16, 10};
   for (size_t i = 0; i < bodies.size(); ++i) {
     if (i + kLineAhead < bodies.size()) prefetch::SyncLine(*bodies[i + kLineAhead]);

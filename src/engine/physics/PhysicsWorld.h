@@ -101,6 +101,11 @@ class PhysicsWorld final : public EngineSystem {
   void Moved(PhysicsBody& body);
   // Its box and place in the grid, from its pose.
   void Index(PhysicsBody& body);
+  // Off the list of bodies out of the world while their collider is inactive.
+  void Wake(PhysicsBody& body);
+  // Bodies whose collider is active again come back: before a query, when
+  // some activity changed since they were last looked at.
+  void Rejoin();
   // Its broadphase box waits until a sweep needs it.
   void MarkStale(PhysicsBody& body);
   // Bullet's world brought up to ours for the queries that see solids other
