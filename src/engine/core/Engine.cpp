@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "engine/core/ClonePlan.h"
 #include "engine/core/FieldRegistry.h"
 #include "engine/core/Heap.h"
 #include "engine/core/Log.h"
@@ -238,70 +239,79 @@ void Engine::Adopt(std::vector<std::unique_ptr<SceneObject>> objects) {
   }
 }
 
-SceneObject& Engine::Instantiate(const SceneObject& original, SceneObject* parent) {
-  // Counted first, so that each list below is allocated once, and the
-  // copies share one block of memory with their own lists.
-  size_t objectCount = 0, componentCount = 0, bytes = 0;
-  auto count = [&](auto& self, const SceneObject& src) -> void {
-    ++objectCount;
-    bytes += detail::BlockShare(sizeof(SceneObject), alignof(SceneObject));
-    componentCount += src.components_.size();
-    if (!src.components_.empty()) bytes += decltype(src.components_)::BlockShare(src.components_.size());
-    if (!src.children_.empty()) bytes += decltype(src.children_)::BlockShare(src.children_.size());
-    for (auto& c : src.components_)
-      if (c->Type()) bytes += detail::BlockShare(c->Type()->size, c->Type()->align);
-    for (auto* child : src.children_) self(self, *child);
-  };
-  count(count, original);
-  CloneMap map;
-  map.Reserve(objectCount + componentCount);
-  std::vector<std::unique_ptr<SceneObject>> staged;
-  staged.reserve(objectCount);
-  std::vector<std::pair<const Component*, Component*>> pairs;
-  pairs.reserve(componentCount);
+const ClonePlan& Engine::PlanFor(const SceneObject& original) {
+  auto [at, added] = clonePlans_.try_emplace(&original);
+  if (at->second && at->second->Holds()) return *at->second;
+  at->second.reset();
+  at->second = std::make_unique<ClonePlan>(original);
+  const ClonePlan& plan = *at->second;
+  // Plans of templates gone or changed since are dropped now and then, so
+  // that clones of passing objects do not pile them up.
+  if (added && clonePlans_.size() > planSweepAt_) {
+    for (auto it = clonePlans_.begin(); it != clonePlans_.end();)
+      it = it->second && (&*it->second == &plan || it->second->Holds()) ? std::next(it) : clonePlans_.erase(it);
+    planSweepAt_ = 2 * clonePlans_.size() + 64;
+  }
+  return plan;
+}
 
-  // First the objects and empty components, so that every Ref can be remapped.
-  auto copyTree = [&](auto& self, const SceneObject& src, SceneObject* copyParent) -> SceneObject* {
-    auto owned = std::make_unique<SceneObject>(src.Name());
-    SceneObject* dst = owned.get();
-    dst->activeSelf_ = src.activeSelf_;
-    dst->transform_.SetLocalPosition(src.transform_.LocalPosition());
-    dst->transform_.SetLocalRotation(src.transform_.LocalRotation());
-    dst->transform_.SetLocalScale(src.transform_.LocalScale());
-    if (copyParent) {
-      dst->Link(copyParent);
-      copyParent->children_.push_back(dst);
-    }
-    map.Add(&src, dst);
-    staged.push_back(std::move(owned));
-    dst->components_.reserve(src.components_.size());
-    for (auto& c : src.components_) {
-      if (!c->Type())
-        throw std::logic_error("Instantiate: a component on '" + src.Name() + "' has no registered type");
-      auto copy = c->Type()->Create();
-      map.Add(c.get(), copy.get());
-      pairs.emplace_back(c.get(), copy.get());
-      copy->owner_ = dst;
-      dst->components_.push_back(std::move(copy));
-    }
-    dst->children_.reserve(src.children_.size());
-    for (auto* child : src.children_) self(self, *child, dst);
-    return dst;
-  };
+SceneObject& Engine::Instantiate(const SceneObject& original, SceneObject* parent) {
+  const ClonePlan& plan = PlanFor(original);
+  const auto& parts = plan.Parts();
+  const size_t first = objects_.size();
+  CloneMap map;
+  map.Reserve(parts.size() + plan.Components());
   SceneObject* root = nullptr;
-  {
-    const ObjectBlockScope block(bytes);
-    root = copyTree(copyTree, original, nullptr);
+  try {
+    // First the objects and empty components, each object before its
+    // children, so that every Ref can be remapped; the copies share one
+    // block of memory with their own lists.
+    {
+      const ObjectBlockScope block(plan.Bytes());
+      for (const ClonePlan::Part& part : parts) {
+        const SceneObject& src = *part.source;
+        objects_.push_back(std::unique_ptr<SceneObject>(new SceneObject(src, SceneObject::CopyTag{})));
+        SceneObject* dst = objects_.back().get();
+        if (part.parent != ClonePlan::kNoParent) {
+          SceneObject* copyParent = objects_[first + part.parent].get();
+          dst->Link(copyParent);
+          copyParent->children_.push_back(dst);
+        }
+        map.Add(&src, dst);
+        dst->components_.reserve(src.components_.size());
+        for (auto& c : src.components_) {
+          auto copy = c->Type()->Create();
+          map.Add(c.get(), copy.get());
+          copy->owner_ = dst;
+          dst->components_.push_back(std::move(copy));
+        }
+        dst->children_.reserve(src.children_.size());
+      }
+    }
+    map.Seal();
+    for (size_t i = 0; i < parts.size(); ++i) {
+      const auto& from = parts[i].source->components_;
+      auto& to = objects_[first + i]->components_;
+      for (size_t k = 0; k < from.size(); ++k) {
+        from[k]->Type()->CopyFields(*from[k], *to[k], map);
+        to[k]->SetEnabled(from[k]->Enabled());
+      }
+    }
+  } catch (...) {
+    // Nothing of a clone that failed joins the scene.
+    objects_.erase(objects_.begin() + static_cast<ptrdiff_t>(first), objects_.end());
+    throw;
   }
-  map.Seal();
-  for (auto& [src, dst] : pairs) {
-    src->Type()->CopyFields(*src, *dst, map);
-    dst->SetEnabled(src->Enabled());
-  }
+  root = objects_[first].get();
   root->transform_.SetLocalPosition(original.transform_.Position());
   root->transform_.SetLocalRotation(original.transform_.Rotation());
   root->transform_.SetLocalScale(original.transform_.LossyScale());
-  Adopt(std::move(staged));
+  for (size_t i = first; i < objects_.size(); ++i) {
+    SceneObject& o = *objects_[i];
+    o.engine_ = this;
+    o.serial_ = nextObjectSerial_++;
+    for (auto& c : o.components_) RegisterComponent(*c);
+  }
   if (parent) root->SetParent(parent, true);
   return *root;
 }

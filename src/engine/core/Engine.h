@@ -20,6 +20,8 @@
 
 namespace engine {
 
+class ClonePlan;
+
 struct EngineSettings {
   std::filesystem::path dataFolder = DefaultDataFolder();
   bool headless = true;
@@ -183,6 +185,11 @@ class Engine {
   // tells for a component of each type, once.
   const std::vector<const ComponentList*>& ListsOfType(std::type_index type, IsA isA) const;
   static ComponentList InCreationOrder(const std::vector<const ComponentList*>& lists);
+
+  // The shape of the template's tree, planned again when it changed.
+  const ClonePlan& PlanFor(const SceneObject& original);
+  std::unordered_map<const SceneObject*, std::unique_ptr<ClonePlan>> clonePlans_;
+  size_t planSweepAt_ = 64;
 
   template <class T>
   static size_t SystemTypeId() {

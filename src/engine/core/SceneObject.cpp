@@ -12,6 +12,13 @@ static_assert(sizeof(SceneObject) <= 192, "a scene object takes three cache line
 
 SceneObject::SceneObject(std::string name) : transform_(*this), name_(std::move(name)) {}
 
+SceneObject::SceneObject(const SceneObject& original, CopyTag)
+    : activeSelf_(original.activeSelf_), transform_(*this), name_(original.name_) {
+  transform_.SetLocalPosition(original.transform_.LocalPosition());
+  transform_.SetLocalRotation(original.transform_.LocalRotation());
+  transform_.SetLocalScale(original.transform_.LocalScale());
+}
+
 SceneObject::~SceneObject() {
   EndLife();
   for (auto& c : components_) c.reset();

@@ -119,6 +119,11 @@ class alignas(64) SceneObject final : public Object {
     else return dynamic_cast<T*>(c);
   }
 
+  // A clone's copy of original: its name, own active flag and local pose,
+  // as setting each of them would leave it (see Engine::Instantiate).
+  struct CopyTag {};
+  SceneObject(const SceneObject& original, CopyTag);
+
   // The parent of the object and of its transform, set together.
   void Link(SceneObject* parent) {
     parent_ = parent;
