@@ -12,15 +12,24 @@ namespace {
 // What a posed object's own shape may reach beyond its origin.
 constexpr float kLimb = 2;
 
+// Names of bones are short and mostly differ in length or first letter,
+// which a call of memcmp would take longer to find.
+bool SameName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 }  // namespace
 
 Vec3 AnimatedComponent::BoundsCentre() const { return GetTransform().Position(); }
 
 // Hit volumes are looked for once, when a track is bound: they come with the
 // model, not later.
-void AnimatedComponent::Bound(SceneObject& target, bool& carriesVolume) {
+void AnimatedComponent::Bound(SceneObject& target, bool& carriesVolume, const Vec3& centre) {
   carriesVolume = target.GetComponentInChildren<Collider>(true) != nullptr;
-  reach_ = std::max(reach_, Distance(target.GetTransform().Position(), BoundsCentre()) + kLimb);
+  reach_ = std::max(reach_, Distance(target.GetTransform().Position(), centre) + kLimb);
 }
 
 void AnimatedComponent::PrefetchLinks() const {
@@ -66,13 +75,7 @@ AnimatedComponent::BoundClip& AnimatedComponent::FindBinding(const std::shared_p
   if (it == clipBindings_.end()) {
     std::erase_if(clipBindings_, [](const ClipBinding& c) { return c.clip.expired(); });
     ClipBinding binding{shared, {}};
-    std::vector<SceneObject*> targets;
-    for (auto& track : shared->tracks)
-      targets.push_back(Rebind(binding.tracks.emplace_back(Binding{{}, false}), track));
-    for (size_t i = 0; i < targets.size(); ++i)
-      for (size_t k = 0; k < i; ++k)
-        binding.shared = binding.shared || shared->tracks[i].path == shared->tracks[k].path ||
-                         (targets[i] && targets[i] == targets[k]);
+    Bind(binding, *shared);
     clipBindings_.push_back(std::move(binding));
     it = clipBindings_.end() - 1;
   }
@@ -83,14 +86,76 @@ AnimatedComponent::BoundClip& AnimatedComponent::FindBinding(const std::shared_p
   return last_;
 }
 
-// Binds a track to the object of its path, looked up again if that one is
-// gone and no other clip found it since.
+// Most clips have a handful of steps, held here without an allocation.
+struct AnimatedComponent::StepObjects {
+  struct Found {
+    SceneObject* object;
+    bool looked;
+  };
+  static constexpr size_t kHeld = 16;
+  explicit StepObjects(size_t steps) : more(steps > kHeld ? steps : 0), at(steps > kHeld ? more.data() : held) {
+    std::fill(at, at + steps, Found{nullptr, false});
+  }
+  Found held[kHeld];
+  std::vector<Found> more;
+  Found* at;
+};
+
+SceneObject* AnimatedComponent::Reach(const TrackPaths& paths, int32_t step, StepObjects& found) {
+  if (step == TrackPaths::kSelf) return &GameObject();
+  StepObjects::Found& f = found.at[step];
+  if (!f.looked) {
+    f.looked = true;
+    const TrackPaths::Step& s = paths.Steps()[static_cast<size_t>(step)];
+    // The first child of that name, as SceneObject::FindChild takes it.
+    if (SceneObject* from = Reach(paths, s.from, found))
+      for (SceneObject* child : from->Children())
+        if (SameName(child->Name(), s.name)) {
+          f.object = child;
+          break;
+        }
+  }
+  return f.object;
+}
+
+uint32_t AnimatedComponent::PathEntry(const std::string& path, size_t known) {
+  for (size_t i = 0; i < known; ++i)
+    if (paths_[i].path == path) return static_cast<uint32_t>(i);
+  paths_.push_back(PathBinding{path, {}});
+  return static_cast<uint32_t>(paths_.size() - 1);
+}
+
+// Binds each track to the object of its path, looked up again if that one
+// is gone and no other clip found it since.
+void AnimatedComponent::Bind(ClipBinding& binding, const AnimationClip& clip) {
+  const TrackPaths& paths = clip.Paths();
+  // Entries added for this clip have paths of their own: paths tells its repeats.
+  const size_t known = paths_.size();
+  StepObjects found(paths.Steps().size());
+  const Vec3 centre = BoundsCentre();
+  binding.shared = paths.RepeatsPath();
+  binding.tracks.reserve(clip.tracks.size());
+  paths_.reserve(known + clip.tracks.size());
+  for (size_t i = 0; i < clip.tracks.size(); ++i) {
+    const size_t first = paths.FirstOfPath(i);
+    const uint32_t entry = first != i ? binding.tracks[first].path : PathEntry(clip.tracks[i].path, known);
+    Ref<SceneObject>& bound = paths_[entry].target;
+    if (!bound.Get()) bound = Reach(paths, paths.End(i), found);
+    Binding& b = binding.tracks.emplace_back(Binding{bound, entry, false});
+    SceneObject* target = b.target.Get();
+    if (!target) continue;
+    Bound(*target, b.carriesVolume, centre);
+    for (size_t k = 0; k < i && !binding.shared; ++k) binding.shared = binding.tracks[k].target.Get() == target;
+  }
+}
+
+// A track whose object is gone, bound again to what its path names now.
 SceneObject* AnimatedComponent::Rebind(Binding& b, const ClipTrack& track) {
-  Ref<SceneObject>& bound = bindings_[track.path];
+  Ref<SceneObject>& bound = paths_[b.path].target;
   if (!bound.Get()) bound = GameObject().FindChild(track.path);
   b.target = bound;
   SceneObject* target = b.target.Get();
-  if (target) Bound(*target, b.carriesVolume);
+  if (target) Bound(*target, b.carriesVolume, BoundsCentre());
   return target;
 }
 

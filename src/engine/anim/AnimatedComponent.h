@@ -1,5 +1,4 @@
 #pragma once
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -74,7 +73,8 @@ class AnimatedComponent : public Component {
 
  private:
   struct Binding {
-    Ref<SceneObject> target;  // a copy of its path's entry of bindings_, so a pose reads no map node
+    Ref<SceneObject> target;  // a copy of its path's entry of paths_, so a pose reads no other list
+    uint32_t path;            // that entry
     bool carriesVolume;       // when it was bound
   };
   // Per clip, the objects its tracks pose, so a step looks up no names.
@@ -95,12 +95,24 @@ class AnimatedComponent : public Component {
     // a pose of the volumes alone has nothing to do.
     bool anyVolume = true;
   };
-  void Bound(SceneObject& target, bool& carriesVolume);
+  // The bound object of a track path; a path names the same object in every clip.
+  struct PathBinding {
+    std::string path;
+    Ref<SceneObject> target;
+  };
+  void Bound(SceneObject& target, bool& carriesVolume, const Vec3& centre);
   BoundClip& BindingOf(const std::shared_ptr<const AnimationClip>& clip) {
     if (!lastClip_.owner_before(clip) && !clip.owner_before(lastClip_)) return last_;
     return FindBinding(clip);
   }
   BoundClip& FindBinding(const std::shared_ptr<const AnimationClip>& clip);
+  void Bind(ClipBinding& binding, const AnimationClip& clip);
+  // The entry of paths_ for a path, looked for among the first `known` ones, else added.
+  uint32_t PathEntry(const std::string& path, size_t known);
+  // The object a step of a clip's paths reaches from this one, looked up
+  // once a binding however many tracks pass it.
+  struct StepObjects;
+  SceneObject* Reach(const TrackPaths& paths, int32_t step, StepObjects& found);
   // The object a track poses, bound again if the one it had is gone.
   SceneObject* Target(Binding& binding, const ClipTrack& track) {
     if (SceneObject* target = binding.target.Get()) return target;
@@ -114,8 +126,7 @@ class AnimatedComponent : public Component {
   // What only binding reads comes first, so that what every pose reads lies
   // side by side with what the clip player reads after it.
   std::vector<ClipBinding> clipBindings_;
-  // The bound object of each track path; a path names the same object in every clip.
-  std::map<std::string, Ref<SceneObject>> bindings_;
+  std::vector<PathBinding> paths_;
   PoseBlender blender_;
   float reach_ = 0;
   bool posingAll_ = true;

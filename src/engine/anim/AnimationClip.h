@@ -20,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/anim/TrackPaths.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -121,6 +122,12 @@ class AnimationClip {
   // its own wrap mode, or looped when `loop` says so.
   float LocalTime(float time, bool loop) const;
   float LocalTime(float time) const { return LocalTime(time, wrapMode == EWrapMode::Loop); }
+  // The tree of the tracks' paths, worked out on first use: only for clips
+  // that no longer change, on one thread, as SampleKept.
+  const TrackPaths& Paths() const { return paths_.Of(tracks); }
+
+ private:
+  mutable TrackPathsMemo paths_;
 };
 
 }  // namespace engine
