@@ -1,7 +1,5 @@
 #include "engine/physics/Collider.h"
 
-#include <typeinfo>
-
 #include "engine/core/Engine.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -21,23 +19,27 @@ void Collider::OnDestroy() {
   if (world_) world_->Detach(*this);
 }
 
-// Rigidbody and CharacterController are final: the exact type is enough
-// and much cheaper than a cast per component.
-Component* Collider::FindUp(const std::type_info& type) const {
+// GetComponent asks each registered type once whether it is one, so the
+// walk reads no type names.
+Rigidbody* Collider::AttachedRigidbody() const {
   for (const SceneObject* o = &GameObject(); o; o = o->Parent())
-    for (const auto& c : o->Components()) {
-      const Component& component = *c;  // typeid of a reference, not of a call's result
-      if (typeid(component) == type) return c.get();
-    }
+    if (Rigidbody* rb = o->GetComponent<Rigidbody>()) return rb;
   return nullptr;
 }
 
-Rigidbody* Collider::AttachedRigidbody() const {
-  return static_cast<Rigidbody*>(FindUp(typeid(Rigidbody)));
+CharacterController* Collider::OwningController() const {
+  for (const SceneObject* o = &GameObject(); o; o = o->Parent())
+    if (CharacterController* cc = o->GetComponent<CharacterController>()) return cc;
+  return nullptr;
 }
 
-CharacterController* Collider::OwningController() const {
-  return static_cast<CharacterController*>(FindUp(typeid(CharacterController)));
+Collider::Family Collider::FindFamily() const {
+  Family f{nullptr, nullptr};
+  for (const SceneObject* o = &GameObject(); o && !(f.rigidbody && f.controller); o = o->Parent()) {
+    if (!f.rigidbody) f.rigidbody = o->GetComponent<Rigidbody>();
+    if (!f.controller) f.controller = o->GetComponent<CharacterController>();
+  }
+  return f;
 }
 
 }  // namespace engine

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <typeinfo>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -41,11 +40,14 @@ class Collider : public Component {
 
  private:
   friend class PhysicsWorld;
-  // A search up the parents for one exact component type. Not kept here:
-  // the world keeps the answers with its body while the family stands, and
-  // what a collider does not hold keeps its hot fields in fewer cache lines.
-  Component* FindUp(const std::type_info& type) const;
-
+  struct Family {
+    Rigidbody* rigidbody;
+    CharacterController* controller;
+  };
+  // Both answers above in one walk up the parents. Not kept here: the world
+  // keeps them with its body while the family stands, and what a collider
+  // does not hold keeps its hot fields in fewer cache lines.
+  Family FindFamily() const;
 };
 
 }  // namespace engine

@@ -175,6 +175,14 @@ inline ColliderShape ShapeOf(const Collider& c, PhysicsBody::EClass cls) {
 inline PhysicsBody::EClass ClassOf(const Collider& c) {
   using C = PhysicsBody::EClass;
   const std::type_info& type = typeid(c);
+  // Where each class has one name, as within one binary, telling them by its
+  // address reads no names; the full comparisons below decide otherwise.
+  const char* name = type.name();
+  if (name == typeid(CharacterController).name()) return C::Controller;
+  if (name == typeid(BoxCollider).name()) return C::Box;
+  if (name == typeid(CapsuleCollider).name()) return C::Capsule;
+  if (name == typeid(SphereCollider).name()) return C::Sphere;
+  if (name == typeid(MeshCollider).name()) return C::Mesh;
   if (type == typeid(BoxCollider)) return C::Box;
   if (type == typeid(SphereCollider)) return C::Sphere;
   if (type == typeid(CapsuleCollider)) return C::Capsule;

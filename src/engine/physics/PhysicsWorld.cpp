@@ -375,12 +375,12 @@ bool PhysicsWorld::Sync(PhysicsBody& b) {
   const bool sameBuild = b.present && s.kind != ColliderShape::EKind::Mesh && SameShape(s, b) &&
                          c.center == b.syncedCenter && c.isTrigger == b.syncedTrigger;
   // Looked up once a sync, and only when the family may have changed.
-  Rigidbody* attached = nullptr;
+  Collider::Family family{nullptr, nullptr};
   bool lookedUp = false;
   auto attachedRigidbody = [&] {
-    if (!lookedUp) attached = c.AttachedRigidbody();
+    if (!lookedUp) family = c.FindFamily();
     lookedUp = true;
-    return attached;
+    return family.rigidbody;
   };
   if (sameBuild && !t.ChangedSince(b.syncedVersion) &&
       (controller || b.familyEpoch == FamilyEpoch() || attachedRigidbody() == b.rigidbody))
@@ -479,7 +479,7 @@ bool PhysicsWorld::Sync(PhysicsBody& b) {
     b.rigidbody = rigidbody;
     b.moves = b.isController || b.rigidbody;
     const void* owner = b.rigidbody ? static_cast<const void*>(b.rigidbody) : &c.GameObject();
-    const CharacterController* controller = c.OwningController();
+    const CharacterController* controller = lookedUp ? family.controller : c.OwningController();
     const void* unit = controller ? &controller->GameObject() : nullptr;
     if (owner != b.owner || unit != b.unit) Unlink(b);  // the pair filter must see the change
     b.owner = owner;
