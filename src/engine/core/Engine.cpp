@@ -164,7 +164,11 @@ void Engine::RunPendingStarts() {
     size_t unblocked = 0;
     for (size_t i = 0; i < waiting_.size(); ++i) {
       Waiting& w = waiting_[i];
-      if (w.blocker && blockersOf == SceneObject::ParentEpoch() && !w.blocker->activeSelf_) continue;
+      if (w.blocker && blockersOf == SceneObject::ParentEpoch() && !w.blocker->activeSelf_) {
+        // Those of one inactive object were listed together, and are held back alike.
+        while (i + 1 < waiting_.size() && waiting_[i + 1].blocker == w.blocker) ++i;
+        continue;
+      }
       if (startable(*w.component)) {
         start(*w.component);
         startedAny = true;
