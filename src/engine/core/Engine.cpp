@@ -335,30 +335,40 @@ void Engine::RunDestructions(bool everything) {
   // each walk over them costs a miss per object; they are walked as few
   // times as the order of events allows.
   std::vector<Dying> dying;
+  bool dyingInOrder = true;
+  std::vector<SceneObject*> stack;
   const auto objectAt = [&](size_t i) { return static_cast<SceneObject*>(const_cast<void*>(dying[i].what)); };
-  auto markTree = [&](auto& self, SceneObject* o) -> void {
-    if (o->dying_) return;
-    o->dying_ = true;
-    dying.push_back({o->serial_, o});
-    for (auto* c : o->children_) self(self, c);
+  // Each object before its children, as a clone's tree is made: a clone's
+  // dying then come out in creation order already.
+  const auto markTree = [&](SceneObject* root) {
+    stack.push_back(root);
+    do {
+      SceneObject* o = stack.back();
+      stack.pop_back();
+      if (o->dying_) continue;
+      o->dying_ = true;
+      if (!dying.empty() && o->serial_ < dying.back().serial) dyingInOrder = false;
+      dying.push_back({o->serial_, o});
+      for (size_t i = o->children_.size(); i > 0; --i) stack.push_back(o->children_[i - 1]);
+    } while (!stack.empty());
   };
   if (everything) {
-    for (auto& o : objects_) markTree(markTree, o.get());
+    for (auto& o : objects_) markTree(o.get());
   } else {
-    // The due ones oldest first: a clone's tree is made in the order it is
-    // walked, so the dying then mostly come out in creation order already.
+    // The due ones oldest first.
     std::vector<Dying> due;
     for (SceneObject* o : destroyQueue_)
       if (o->destroyAt_ <= time.elapsed_ + kDueTolerance) due.push_back({o->serial_, o});
     SortBySerial(due);
-    for (const Dying& d : due) markTree(markTree, static_cast<SceneObject*>(const_cast<void*>(d.what)));
+    for (const Dying& d : due) markTree(static_cast<SceneObject*>(const_cast<void*>(d.what)));
   }
   if (dying.empty()) return;
 
   // OnDestroy runs in creation order. It may make, destroy and re-parent
   // objects and add components: walk copies and indices, never the live lists.
-  SortBySerial(dying);
+  if (!dyingInOrder) std::sort(dying.begin(), dying.end(), BySerial);
   const size_t marked = dying.size();
+  const uint64_t parentEpoch = SceneObject::ParentEpoch();
   size_t componentCount = 0;
   for (size_t k = 0; k < marked; ++k) {
     const SceneObject* o = objectAt(k);
@@ -369,17 +379,22 @@ void Engine::RunDestructions(bool everything) {
     }
   }
   // What OnDestroy destroyed waits in the queue for the next frame; what it
-  // hung under a dying object goes with it now.
-  for (size_t k = 0; k < marked; ++k) {
-    SceneObject* o = objectAt(k);
-    for (size_t i = 0; i < o->children_.size(); ++i) markTree(markTree, o->children_[i]);
+  // hung under a dying object (which changes some parent) goes with it now.
+  if (SceneObject::ParentEpoch() != parentEpoch) {
+    for (size_t k = 0; k < marked; ++k) {
+      SceneObject* o = objectAt(k);
+      for (size_t i = 0; i < o->children_.size(); ++i) markTree(o->children_[i]);
+    }
+    if (!dyingInOrder) std::sort(dying.begin(), dying.end(), BySerial);
   }
   destroyQueue_.erase(std::remove_if(destroyQueue_.begin(), destroyQueue_.end(), [](const SceneObject* o) { return o->dying_; }),
                       destroyQueue_.end());
   // Each list is given only the dead it can hold, sorted as the list is.
   std::vector<Dying> deadComponents, deadUpdated, deadFixedUpdated;
+  std::vector<size_t> deadSlots;  // of deadComponents, their lists in byType_
   deadComponents.reserve(componentCount);
-  std::vector<std::vector<Dying>> deadOfType(byType_.size());
+  deadSlots.reserve(componentCount);
+  bool componentsInOrder = true;
   for (size_t k = 0; k < dying.size(); ++k) {
     SceneObject* o = objectAt(k);
     if (o->parent_ && !o->parent_->dying_) {
@@ -390,24 +405,40 @@ void Engine::RunDestructions(bool everything) {
     for (auto& c : o->components_) {
       c->EndLife();
       const Dying d{c->serial_, c.get()};
+      if (!deadComponents.empty() && d.serial < deadComponents.back().serial) componentsInOrder = false;
       deadComponents.push_back(d);
+      deadSlots.push_back(TypeSlot(*c));
       if (!c->Type() || c->Type()->hasUpdate) deadUpdated.push_back(d);
       if (!c->Type() || c->Type()->hasFixedUpdate) deadFixedUpdated.push_back(d);
-      deadOfType[TypeSlot(*c)].push_back(d);
     }
   }
-  if (dying.size() > marked) SortBySerial(dying);  // what OnDestroy hung under the dying
-  SortBySerial(deadComponents);
-  SortBySerial(deadUpdated);
-  SortBySerial(deadFixedUpdated);
-  for (auto& dead : deadOfType) SortBySerial(dead);
+  if (!componentsInOrder) {
+    std::sort(deadComponents.begin(), deadComponents.end(), BySerial);
+    SortBySerial(deadUpdated);
+    SortBySerial(deadFixedUpdated);
+    for (size_t i = 0; i < deadComponents.size(); ++i)
+      deadSlots[i] = TypeSlot(*static_cast<const Component*>(deadComponents[i].what));
+  }
+  // The dead of each type side by side, in the order of byType_, each
+  // type's in creation order.
+  std::vector<size_t> typeStart(byType_.size() + 1, 0);
+  for (size_t slot : deadSlots) ++typeStart[slot + 1];
+  for (size_t i = 0; i < byType_.size(); ++i) typeStart[i + 1] += typeStart[i];
+  std::vector<Dying> deadByType(deadComponents.size());
+  {
+    std::vector<size_t> next(typeStart.begin(), typeStart.end() - 1);
+    for (size_t i = 0; i < deadComponents.size(); ++i) deadByType[next[deadSlots[i]]++] = deadComponents[i];
+  }
   const auto componentSerial = [](const Component* c) { return c->serial_; };
-  RemoveInOrder(components_, deadComponents, componentSerial);
-  RemoveInOrder(updated_, deadUpdated, componentSerial);
-  RemoveInOrder(fixedUpdated_, deadFixedUpdated, componentSerial);
-  RemoveInOrder(pendingStart_, deadComponents, componentSerial);
-  for (size_t i = 0; i < byType_.size(); ++i) RemoveInOrder(*byType_[i], deadOfType[i], componentSerial);
-  RemoveInOrder(waiting_, deadComponents, [](const Waiting& w) { return w.component->serial_; });
+  RemoveInOrder<true>(components_, deadComponents.data(), deadComponents.size(), componentSerial);
+  RemoveInOrder<true>(updated_, deadUpdated.data(), deadUpdated.size(), componentSerial);
+  RemoveInOrder<true>(fixedUpdated_, deadFixedUpdated.data(), deadFixedUpdated.size(), componentSerial);
+  RemoveInOrder<false>(pendingStart_, deadComponents.data(), deadComponents.size(), componentSerial);
+  for (size_t i = 0; i < byType_.size(); ++i)
+    if (typeStart[i + 1] > typeStart[i])
+      RemoveInOrder<true>(*byType_[i], deadByType.data() + typeStart[i], typeStart[i + 1] - typeStart[i], componentSerial);
+  RemoveInOrder<false>(waiting_, deadComponents.data(), deadComponents.size(),
+                       [](const Waiting& w) { return w.component->serial_; });
   SweepRoutines();
   // Children are deleted by nobody but this list; drop links first so no
   // destructor walks a freed parent.
@@ -416,11 +447,12 @@ void Engine::RunDestructions(bool everything) {
     o->children_.clear();
     o->Link(nullptr);
   }
-  RemoveInOrder(objects_, dying, [](const std::unique_ptr<SceneObject>& o) { return o->serial_; });
+  RemoveInOrder<true>(objects_, dying.data(), dying.size(),
+                      [](const std::unique_ptr<SceneObject>& o) { return o->serial_; });
 }
 
-template <class Entry, class SerialOf>
-void Engine::RemoveInOrder(std::vector<Entry>& list, const std::vector<Dying>& dead, SerialOf serialOf) {
+template <bool holdsAll, class Entry, class SerialOf>
+void Engine::RemoveInOrder(std::vector<Entry>& list, const Dying* dead, size_t count, SerialOf serialOf) {
   // Both in creation order: a merge that reads only the entries at and next
   // to the dead ones (found by galloping from the last one), and moves the
   // rest unread. Unloading a room then costs what the room holds, not what
@@ -433,32 +465,57 @@ void Engine::RemoveInOrder(std::vector<Entry>& list, const std::vector<Dying>& d
   };
   const size_t n = list.size();
   size_t read = 0, write = 0;
-  for (const Dying& d : dead) {
-    if (read >= n) break;
+  for (size_t j = 0; j < count && read < n;) {
     // Most of the dead follow each other in the list: those are known by
     // their address, without reading their serial.
-    if (entryIs(list[read], d.what)) {
-      ++read;
-      continue;
+    if (!entryIs(list[read], dead[j].what)) {
+      size_t lo = read, hi = read, step = 1;
+      while (hi < n && serialAt(hi) < dead[j].serial) {
+        lo = hi + 1;
+        hi = read + step;
+        step *= 2;
+      }
+      hi = std::min(hi, n);
+      while (lo < hi) {
+        const size_t mid = lo + (hi - lo) / 2;
+        if (serialAt(mid) < dead[j].serial) lo = mid + 1;
+        else hi = mid;
+      }
+      // What lies before it stays; the next search starts here.
+      if (write != read) std::move(list.begin() + static_cast<ptrdiff_t>(read), list.begin() + static_cast<ptrdiff_t>(lo),
+                                   list.begin() + static_cast<ptrdiff_t>(write));
+      write += lo - read;
+      read = lo;
+      if (lo == n || serialAt(lo) != dead[j].serial || !entryIs(list[lo], dead[j].what)) {
+        ++j;
+        continue;
+      }
     }
-    size_t lo = read, hi = read, step = 1;
-    while (hi < n && serialAt(hi) < d.serial) {
-      lo = hi + 1;
-      hi = read + step;
-      step *= 2;
+    // list[read] is dead[j]: the run of the dead that follow both.
+    const size_t most = std::min(n - read, count - j);
+    size_t run = 1;
+    if constexpr (holdsAll) {
+      // Each of the dead is in the list once, in the same order: a run whose
+      // last entries agree agrees all along, so its end is found by halving.
+      size_t fails = most + 1;
+      for (size_t step = 1; run < most; step *= 2) {
+        const size_t probe = std::min(run + step, most);
+        if (!entryIs(list[read + probe - 1], dead[j + probe - 1].what)) {
+          fails = probe;
+          break;
+        }
+        run = probe;
+      }
+      while (fails <= most && fails - run > 1) {
+        const size_t mid = run + (fails - run) / 2;
+        if (entryIs(list[read + mid - 1], dead[j + mid - 1].what)) run = mid;
+        else fails = mid;
+      }
+    } else {
+      while (run < most && entryIs(list[read + run], dead[j + run].what)) ++run;
     }
-    hi = std::min(hi, n);
-    while (lo < hi) {
-      const size_t mid = lo + (hi - lo) / 2;
-      if (serialAt(mid) < d.serial) lo = mid + 1;
-      else hi = mid;
-    }
-    // What lies before it stays; the next search starts here.
-    if (write != read) std::move(list.begin() + static_cast<ptrdiff_t>(read), list.begin() + static_cast<ptrdiff_t>(lo),
-                                 list.begin() + static_cast<ptrdiff_t>(write));
-    write += lo - read;
-    read = lo;
-    if (lo < n && serialAt(lo) == d.serial && entryIs(list[lo], d.what)) ++read;
+    read += run;
+    j += run;
   }
   if (write == read) return;
   std::move(list.begin() + static_cast<ptrdiff_t>(read), list.end(), list.begin() + static_cast<ptrdiff_t>(write));

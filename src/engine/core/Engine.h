@@ -171,8 +171,10 @@ class Engine {
     if (!std::is_sorted(list.begin(), list.end(), BySerial)) std::sort(list.begin(), list.end(), BySerial);
   }
   // Takes the dead (in creation order) out of a list kept in creation order.
-  template <class Entry, class SerialOf>
-  static void RemoveInOrder(std::vector<Entry>& list, const std::vector<Dying>& dead, SerialOf serialOf);
+  // A list that holds every one of them (holdsAll) has them in runs that
+  // are found by their ends alone.
+  template <bool holdsAll, class Entry, class SerialOf>
+  static void RemoveInOrder(std::vector<Entry>& list, const Dying* dead, size_t count, SerialOf serialOf);
   void DestroyAll();
   void ChangeScene();
   void ReplaceScene(int buildIndex, std::vector<std::unique_ptr<SceneObject>> objects);
