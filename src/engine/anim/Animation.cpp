@@ -27,15 +27,14 @@ void Animation::LoadClips() {
   loaded_ = true;
   statesId_ = ++lastStatesId;
   Register();
-  for (auto& name : clips) {
-    if (std::find(names_.begin(), names_.end(), name) != names_.end()) continue;
-    try {
-      states_.emplace_back(Library().Clip(name));
-      names_.push_back(states_.back().Name());
-    } catch (const AnimationAssetError& e) {
-      // One broken clip should not silence the others.
-      Log::Error("Animation on '" + GameObject().Name() + "': " + e.what());
-    }
+  const AnimationLibrary::ClipList& list = Library().Clips(clips);
+  // One broken clip should not silence the others.
+  for (const std::string& error : list.errors) Log::Error("Animation on '" + GameObject().Name() + "': " + error);
+  states_.reserve(list.clips.size());
+  names_.reserve(list.clips.size());
+  for (const auto& clip : list.clips) {
+    states_.emplace_back(clip);
+    names_.push_back(clip->name);
   }
 }
 

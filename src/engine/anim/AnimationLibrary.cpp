@@ -1,5 +1,8 @@
 #include "engine/anim/AnimationLibrary.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "engine/core/JsonText.h"
 #include "engine/core/Platform.h"
 
@@ -8,6 +11,7 @@ namespace engine {
 void AnimationLibrary::Add(AnimationClip clip) {
   auto name = clip.name;
   clips_[name] = std::make_shared<const AnimationClip>(std::move(clip));
+  lists_.clear();
 }
 
 void AnimationLibrary::Add(AnimatorController controller) {
@@ -29,6 +33,25 @@ std::shared_ptr<const AnimationClip> AnimationLibrary::Clip(const std::string& n
   auto clip = std::make_shared<const AnimationClip>(AnimationClip::FromJson(ReadJsonFile<AnimationAssetError>(file), file.string()));
   if (clip->name != name) throw AnimationAssetError(file.string() + ": names the clip '" + clip->name + "'");
   return clips_[name] = clip;
+}
+
+const AnimationLibrary::ClipList& AnimationLibrary::Clips(const std::vector<std::string>& names) {
+  for (const KnownList& known : lists_)
+    if (known.names == names) return known.list;
+  ClipList list;
+  std::vector<std::string_view> had;
+  for (const std::string& name : names) {
+    if (std::find(had.begin(), had.end(), name) != had.end()) continue;
+    try {
+      list.clips.push_back(Clip(name));
+      had.push_back(list.clips.back()->name);
+    } catch (const AnimationAssetError& e) {
+      list.errors.push_back(e.what());
+    }
+  }
+  // A broken or missing clip is tried again next time, as Clip does.
+  if (!list.errors.empty()) return lastBroken_ = std::move(list);
+  return lists_.emplace_back(KnownList{names, std::move(list)}).list;
 }
 
 std::shared_ptr<const AnimatorController> AnimationLibrary::Controller(const std::string& name) {

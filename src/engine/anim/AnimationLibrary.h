@@ -25,12 +25,28 @@ class AnimationLibrary {
   std::shared_ptr<const AnimationClip> Clip(const std::string& name);
   std::shared_ptr<const AnimatorController> Controller(const std::string& name);
 
+  // The clips of a list of names as Clip gives them, each name once, in the
+  // order first named, and the errors of those it cannot give.
+  struct ClipList {
+    std::vector<std::shared_ptr<const AnimationClip>> clips;
+    std::vector<std::string> errors;
+  };
+  // A list had in full is kept until a clip is added, so that the players
+  // made from one template look their clips up once. Valid until the next call.
+  const ClipList& Clips(const std::vector<std::string>& names);
+
  private:
   std::filesystem::path Locate(const std::string& name, const std::string& suffix) const;
 
   std::vector<std::filesystem::path> folders_;
   std::map<std::string, std::shared_ptr<const AnimationClip>> clips_;
   std::map<std::string, std::shared_ptr<const AnimatorController>> controllers_;
+  struct KnownList {
+    std::vector<std::string> names;
+    ClipList list;
+  };
+  std::vector<KnownList> lists_;
+  ClipList lastBroken_;
 };
 
 }  // namespace engine

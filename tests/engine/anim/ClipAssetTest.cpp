@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <random>
 #include <string>
@@ -192,6 +194,44 @@ TEST(ClipLibrary, LoadsFromItsFoldersOnceAndRefusesPathNames) {
   EXPECT_EQ(lib.Controller("monster")->defaultState, "idle");
   for (const char* name : {"", "..", "../anim/fixtures/swing", "fixtures/swing", "nothing"})
     EXPECT_THROW(lib.Clip(name), AnimationAssetError) << name;
+}
+
+// What Clips gives for a list, asked of Clip one name at a time.
+AnimationLibrary::ClipList OneByOne(AnimationLibrary& lib, const std::vector<std::string>& names) {
+  AnimationLibrary::ClipList list;
+  std::vector<std::string> had;
+  for (const std::string& name : names) {
+    if (std::find(had.begin(), had.end(), name) != had.end()) continue;
+    try {
+      list.clips.push_back(lib.Clip(name));
+      had.push_back(name);
+    } catch (const AnimationAssetError& e) {
+      list.errors.push_back(e.what());
+    }
+  }
+  return list;
+}
+
+TEST(ClipLibrary, ListsGiveWhatTheirNamesGiveOneByOneAfterEveryAdd) {
+  AnimationLibrary lib;
+  lib.AddFolder(kFixtures);
+  lib.Add(ArmClip("a", 1, EWrapMode::Loop));
+  lib.Add(ArmClip("b", 1, EWrapMode::Loop));
+  const std::vector<std::vector<std::string>> lists = {
+      {"a", "b", "a"}, {"a", "late", "a", "late"}, {}, {"swing", "b", "monsterIdle"}, {"b", "a"}};
+  const std::function<void()> adds[] = {
+      [] {}, [&] { lib.Add(ArmClip("a", 2, EWrapMode::Once)); }, [&] { lib.Add(ArmClip("late", 1, EWrapMode::Once)); }};
+  for (size_t step = 0; step < std::size(adds); ++step) {
+    adds[step]();
+    for (int ask = 0; ask < 2; ++ask)
+      for (const auto& names : lists) {
+        SCOPED_TRACE(::testing::Message() << "after add " << step << ", ask " << ask << ", list of " << names.size());
+        const AnimationLibrary::ClipList expected = OneByOne(lib, names);
+        const AnimationLibrary::ClipList& list = lib.Clips(names);
+        EXPECT_EQ(list.clips, expected.clips);
+        EXPECT_EQ(list.errors, expected.errors);
+      }
+  }
 }
 
 TEST(ClipLibrary, BrokenClipFilesAreRefusedWithFileAndPlace) {
