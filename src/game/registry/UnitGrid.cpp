@@ -17,6 +17,9 @@ constexpr float kFar = 1e6f;            // beyond this the grid does not reach
 constexpr int64_t kMaxCells = 1 << 20;  // a bound on the grid's memory (a square kilometre)
 constexpr int64_t kSlack = 16;          // cells added around a unit that grows the grid
 
+// Fewer cells than this along a row are looked at one by one, more through
+// the row's bits: in a crowd a search reads a few cells of each row.
+constexpr int64_t kShortRow = 8;
 constexpr int64_t kMemoCells = 36;      // a memo that would check more cells holds only while nothing changes
 constexpr size_t kKeptRemoved = 256;    // removed nodes kept before a new layout lets them go
 
@@ -117,6 +120,7 @@ void UnitGrid::Clear() {
   aside_.clear();
   std::fill(columnUnits_.begin(), columnUnits_.end(), 0);
   std::fill(rowUnits_.begin(), rowUnits_.end(), 0);
+  std::fill(occupied_.begin(), occupied_.end(), 0);
   placed_ = 0;
   boundsStale_ = true;
 }
@@ -161,6 +165,7 @@ void UnitGrid::Put(Node& node, int64_t cell, const engine::Vec3& position) {
   node.cell = cell;
   node.slot = items.size();
   node.position = position;
+  if (items.empty()) Mark(cell, true);
   const Item* was = items.data();
   items.push_back({position, node.order, &node});
   if (items.data() != was)
@@ -169,6 +174,13 @@ void UnitGrid::Put(Node& node, int64_t cell, const engine::Vec3& position) {
     node.item = &items.back();
   Count(cell, 1);
   Stamp(cell);
+}
+
+void UnitGrid::Mark(int64_t cell, bool held) {
+  const int64_t x = cell % width_, z = cell / width_;
+  uint64_t& word = occupied_[z * rowWords_ + (x >> 6)];
+  const uint64_t bit = uint64_t{1} << (x & 63);
+  word = held ? word | bit : word & ~bit;
 }
 
 void UnitGrid::Count(int64_t cell, int delta) {
@@ -209,6 +221,7 @@ void UnitGrid::Unplace(Node& node) {
     moved.node->slot = node.slot;
     moved.node->item = &moved;
     items.pop_back();
+    if (items.empty()) Mark(node.cell, false);
     node.item = nullptr;
     Count(node.cell, -1);
     Stamp(node.cell);
@@ -241,15 +254,20 @@ bool UnitGrid::Grow(int64_t cx, int64_t cz) {
   if (w * d > kMaxCells) return false;
   std::vector<std::vector<Item>> cells(static_cast<size_t>(w * d));
   std::vector<int64_t> columns(static_cast<size_t>(w)), rows(static_cast<size_t>(d));
+  const int64_t words = (w + 63) / 64 + 1;  // a spare word ends each row
+  std::vector<uint64_t> occupied(static_cast<size_t>(words * d));
   for (int64_t z = 0; z < depth_; ++z)
     for (int64_t x = 0; x < width_; ++x) {
-      const int64_t cell = (minX_ + x - x0) + (minZ_ + z - z0) * w;
+      const int64_t nx = minX_ + x - x0, nz = minZ_ + z - z0, cell = nx + nz * w;
       cells[cell] = std::move(cells_[x + z * width_]);
       for (Item& item : cells[cell]) item.node->cell = cell;
+      if (!cells[cell].empty()) occupied[nz * words + (nx >> 6)] |= uint64_t{1} << (nx & 63);
     }
   for (int64_t x = 0; x < width_; ++x) columns[minX_ + x - x0] = columnUnits_[x];
   for (int64_t z = 0; z < depth_; ++z) rows[minZ_ + z - z0] = rowUnits_[z];
   cells_ = std::move(cells);
+  occupied_ = std::move(occupied);
+  rowWords_ = words;
   stamps_.assign(cells_.size(), clock_);
   layout_ = NextLayout();
   columnUnits_ = std::move(columns);
@@ -390,19 +408,34 @@ void UnitGrid::SearchRows(const engine::Vec3& from, Best& best) const {
   for (int64_t z = cz;;) {
     const double ez = std::max(0.0, std::max(z * kCell - qz, qz - (z + 1) * kCell));
     const double reach = best.limit * (1 + 1e-5) + 1e-3;
-    if (ez <= reach) {
-      // Within a grid's width of the query; the cells on the row are clamped to the bounds in use.
+    if (ez > reach) {
+      if (z > cz) {
+        up = false;
+      } else if (z < cz) {
+        down = false;
+      } else {
+        return;
+      }
+    } else if (rowUnits_[z - minZ_] > 0) {
+      // Within a grid's width of the query; the cells on the row are clamped
+      // to the bounds in use, and only those that hold units are visited, in
+      // order along the row.
       const double w = std::min(std::sqrt(reach * reach - ez * ez), 4.0 * kFar);
-      const int64_t x0 = std::max(usedX0_, CellOf(qx - w)), x1 = std::min(usedX1_, CellOf(qx + w));
-      const std::vector<Item>* cells = cells_.data() + (z - minZ_) * width_ - minX_;
-      for (int64_t x = x0; x <= x1; ++x)
-        if (!cells[x].empty()) OfferItems(cells[x], from, best);
-    } else if (z > cz) {
-      up = false;
-    } else if (z < cz) {
-      down = false;
-    } else {
-      return;
+      const int64_t x0 = std::max(usedX0_, CellOf(qx - w)) - minX_, x1 = std::min(usedX1_, CellOf(qx + w)) - minX_;
+      const std::vector<Item>* cells = cells_.data() + (z - minZ_) * width_;
+      if (x1 - x0 < kShortRow) {
+        for (int64_t x = x0; x <= x1; ++x)
+          if (!cells[x].empty()) OfferItems(cells[x], from, best);
+      } else {
+        // The row's bits from x on, 64 at a time (a row ends in a spare word).
+        const uint64_t* words = occupied_.data() + (z - minZ_) * rowWords_;
+        for (int64_t x = x0; x <= x1; x += 64) {
+          const int64_t k = x >> 6, s = x & 63;
+          uint64_t held = (words[k] >> s) | (words[k + 1] << 1 << (63 - s));
+          if (x1 - x < 63) held &= (uint64_t{2} << (x1 - x)) - 1;
+          for (; held; held &= held - 1) OfferItems(cells[x + __builtin_ctzll(held)], from, best);
+        }
+      }
     }
     up = up && above < usedZ1_;
     down = down && below > usedZ0_;

@@ -82,6 +82,7 @@ class UnitGrid {
   void Unplace(Node& node);
   void Detach(Node& node);
   bool Grow(int64_t cx, int64_t cz);
+  void Mark(int64_t cell, bool held);
   void Count(int64_t cell, int delta);
   void FindBounds() const;
   void SearchRows(const engine::Vec3& from, Best& best) const;
@@ -101,6 +102,10 @@ class UnitGrid {
   std::vector<Handle> removed_;
   std::vector<std::vector<Item>> cells_;  // minX_.. by minZ_.., x fastest
   std::vector<uint64_t> stamps_;          // per cell, the clock at its last change
+  // A bit per cell that holds units, rowWords_ words a row, so a search
+  // passes over empty stretches a word at a time.
+  std::vector<uint64_t> occupied_;
+  int64_t rowWords_ = 0;
   uint64_t clock_ = 0;
   uint64_t layout_;  // changes whenever cells are laid out anew; unique among grids
   int64_t minX_ = 0, minZ_ = 0, width_ = 0, depth_ = 0;

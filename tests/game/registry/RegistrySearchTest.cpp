@@ -23,14 +23,14 @@ namespace {
 using engine::Vec3;
 
 // The searches as the lists define them: every entry in order, strictly
-// nearer than 30 and than the best so far.
+// nearer than the range (the registry's is 30) and than the best so far.
 template <class T>
-void Walk(const UnitList<T>& list, const Vec3& from, float& best, T*& found) {
+void Walk(const UnitList<T>& list, const Vec3& from, float& best, T*& found, float range = 30) {
   for (const engine::Ref<T>& entry : list.Entries()) {
     T* unit = entry.Get();
     if (!unit) continue;
     const float d = engine::Distance(from, unit->GetTransform().Position());
-    if (d < 30 && d < best) {
+    if (d < range && d < best) {
       best = d;
       found = unit;
     }
@@ -279,6 +279,29 @@ TEST_P(RegistrySearch, ListsClearedAndFilledFarOffAnswerAsTheWalkDoes) {
           << "room at " << x0 << ", search " << i;
     ClearAsTheRoomChangeDoes();
   }
+}
+
+// A list searched beyond the registry's range, so that rows of cells longer
+// than a machine word are searched, over sparse rows and wide gaps.
+TEST_P(RegistrySearch, SearchesFarBeyondTheRangeAnswerAsTheWalkDoes) {
+  std::uniform_int_distribution<int> coord(-150, 150);
+  for (int i = 0; i < 50; ++i) {
+    MyPlayer& unit = NewUnit<MyPlayer>();
+    unit.GetTransform().SetPosition(Vec3(0.5f * coord(rng), 0, 0.25f * coord(rng)));
+    Enlist(&unit);
+  }
+  for (const float range : {40.0f, 65.0f, 130.0f, 400.0f})
+    for (int i = 0; i < 40; ++i) {
+      const Vec3 from(0.5f * coord(rng), 0, 0.25f * coord(rng));
+      float best = std::numeric_limits<float>::max();
+      IPlayer* expected = nullptr;
+      Walk(canvas.listBasePlayer, from, best, expected, range);
+      const auto found = canvas.listBasePlayer.FindNearest(from, range);
+      ASSERT_EQ(found.has_value(), expected != nullptr) << "range " << range << ", search " << i;
+      if (!found) continue;
+      EXPECT_EQ(found->unit, expected);
+      EXPECT_EQ(found->distance, best);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RegistrySearch, ::testing::Range(1u, 9u));
