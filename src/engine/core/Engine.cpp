@@ -334,7 +334,8 @@ void Engine::RunDestructions(bool everything) {
   // The dying with their serials: a room's worth does not fit the cache, so
   // each walk over them costs a miss per object; they are walked as few
   // times as the order of events allows.
-  std::vector<Dying> dying;
+  std::vector<Dying>& dying = dying_;
+  dying.clear();
   bool dyingInOrder = true;
   std::vector<SceneObject*> stack;
   const auto objectAt = [&](size_t i) { return static_cast<SceneObject*>(const_cast<void*>(dying[i].what)); };
@@ -449,6 +450,7 @@ void Engine::RunDestructions(bool everything) {
   }
   RemoveInOrder<true>(objects_, dying.data(), dying.size(),
                       [](const std::unique_ptr<SceneObject>& o) { return o->serial_; });
+  dying.clear();
 }
 
 template <bool holdsAll, class Entry, class SerialOf>

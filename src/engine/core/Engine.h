@@ -237,6 +237,9 @@ class Engine {
   // The objects asked to be destroyed and not yet gone, so that a frame's
   // end looks at these instead of every object of the scene.
   std::vector<SceneObject*> destroyQueue_;
+  // The dying of the destruction that runs, kept between destructions so
+  // that a room's worth does not grow the list anew each time.
+  std::vector<Dying> dying_;
   std::vector<Routine::Handle> routines_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   // Per phase, the systems in the order of their slots.
