@@ -204,6 +204,8 @@ void PhysicsWorld::Attach(Collider& collider) {
 void PhysicsWorld::Detach(Collider& collider) {
   PhysicsBody* b = collider.body_;
   if (!b) return;
+  // Its pose goes with it: Bullet's copy need not be brought up to date.
+  b->poseStale = false;
   Remove(*b, false);
   for (auto& p : impl_->changes)
     if (p.a == b || p.b == b) p.a = p.b = nullptr;
