@@ -265,11 +265,13 @@ SceneObject& Engine::Instantiate(const SceneObject& original, SceneObject* paren
   const size_t first = objects_.size();
   CloneMap map;
   map.Reserve(parts.size() + plan.Components());
-  SceneObject* root = nullptr;
+  std::vector<Component*> made;  // in creation order
+  made.reserve(plan.Components());
+  // Those with fields that may refer into the clone, copied once every copy exists.
+  std::vector<std::pair<const Component*, Component*>> referring;
   try {
-    // First the objects and empty components, each object before its
-    // children, so that every Ref can be remapped; the copies share one
-    // block of memory with their own lists.
+    // The objects, each before its children, and their components with all
+    // but those fields; the copies share one block of memory with their own lists.
     {
       const ObjectBlockScope block(plan.Bytes());
       for (const ClonePlan::Part& part : parts) {
@@ -284,38 +286,46 @@ SceneObject& Engine::Instantiate(const SceneObject& original, SceneObject* paren
         map.Add(&src, dst);
         dst->components_.reserve(src.components_.size());
         for (auto& c : src.components_) {
-          auto copy = c->Type()->Create();
-          map.Add(c.get(), copy.get());
+          const TypeInfo& type = *c->Type();
+          auto owned = type.Create();
+          Component* copy = owned.get();
+          map.Add(c.get(), copy);
           copy->owner_ = dst;
-          dst->components_.push_back(std::move(copy));
+          dst->components_.push_back(std::move(owned));
+          type.CopyMapFreeFields(*c, *copy);
+          copy->SetEnabled(c->Enabled());
+          made.push_back(copy);
+          if (type.HasMappedFields()) referring.emplace_back(c.get(), copy);
         }
         dst->children_.reserve(src.children_.size());
       }
     }
     map.Seal();
-    for (size_t i = 0; i < parts.size(); ++i) {
-      const auto& from = parts[i].source->components_;
-      auto& to = objects_[first + i]->components_;
-      for (size_t k = 0; k < from.size(); ++k) {
-        from[k]->Type()->CopyFields(*from[k], *to[k], map);
-        to[k]->SetEnabled(from[k]->Enabled());
-      }
-    }
+    for (auto& [src, dst] : referring) src->Type()->CopyMappedFields(*src, *dst, map);
   } catch (...) {
     // Nothing of a clone that failed joins the scene.
     objects_.erase(objects_.begin() + static_cast<ptrdiff_t>(first), objects_.end());
     throw;
   }
-  root = objects_[first].get();
+  SceneObject* root = objects_[first].get();
   root->transform_.SetLocalPosition(original.transform_.Position());
   root->transform_.SetLocalRotation(original.transform_.Rotation());
   root->transform_.SetLocalScale(original.transform_.LossyScale());
   for (size_t i = first; i < objects_.size(); ++i) {
-    SceneObject& o = *objects_[i];
-    o.engine_ = this;
-    o.serial_ = nextObjectSerial_++;
-    for (auto& c : o.components_) RegisterComponent(*c);
+    objects_[i]->engine_ = this;
+    objects_[i]->serial_ = nextObjectSerial_++;
   }
+  // Registered as one by one (see RegisterComponent), the lists that take
+  // every component filled at once.
+  for (Component* c : made) {
+    c->serial_ = nextSerial_++;
+    c->engine_ = this;
+    byType_[TypeSlot(*c)]->push_back(c);
+    if (c->Type()->hasUpdate) updated_.push_back(c);
+    if (c->Type()->hasFixedUpdate) fixedUpdated_.push_back(c);
+  }
+  components_.insert(components_.end(), made.begin(), made.end());
+  pendingStart_.insert(pendingStart_.end(), made.begin(), made.end());
   if (parent) root->SetParent(parent, true);
   return *root;
 }

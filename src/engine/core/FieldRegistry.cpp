@@ -55,26 +55,47 @@ std::unique_ptr<Component> TypeInfo::Create() const {
 
 void TypeInfo::PlanCopies() {
   copyRuns.clear();
-  for (size_t i = 0; i < fields.size(); ++i) {
-    const FieldInfo& f = fields[i];
-    if (!f.plain) {
-      copyRuns.push_back({f.offset, f.size, i});
-    } else if (!copyRuns.empty() && copyRuns.back().field == kBytes &&
-               copyRuns.back().offset + copyRuns.back().bytes == f.offset) {
-      copyRuns.back().bytes += f.size;
-    } else {
-      copyRuns.push_back({f.offset, f.size, kBytes});
+  const auto plan = [&](bool mapFree) {
+    for (const FieldInfo& f : fields) {
+      if (f.mapFree != mapFree) continue;
+      const auto offset = static_cast<uint32_t>(f.offset), bytes = static_cast<uint32_t>(f.size);
+      if (!f.plain) {
+        copyRuns.push_back({offset, bytes, f.copy});
+      } else if (!copyRuns.empty() && !copyRuns.back().copy && copyRuns.back().offset + copyRuns.back().bytes == offset) {
+        copyRuns.back().bytes += bytes;
+      } else {
+        copyRuns.push_back({offset, bytes, nullptr});
+      }
     }
+  };
+  plan(true);
+  mapFreeRuns = copyRuns.size();
+  plan(false);
+}
+
+namespace {
+
+const CloneMap kNoMap;  // for the copies that never read one
+
+void Copy(const std::vector<TypeInfo::CopyRun>& runs, size_t first, size_t last, const Component& src, Component& dst,
+          const CloneMap& map) {
+  const auto* from = reinterpret_cast<const unsigned char*>(&src);
+  auto* to = reinterpret_cast<unsigned char*>(&dst);
+  for (size_t i = first; i < last; ++i) {
+    const TypeInfo::CopyRun& run = runs[i];
+    if (!run.copy) std::memcpy(to + run.offset, from + run.offset, run.bytes);
+    else run.copy(from + run.offset, to + run.offset, map);
   }
 }
 
-void TypeInfo::CopyFields(const Component& src, Component& dst, const CloneMap& map) const {
-  const auto* from = reinterpret_cast<const unsigned char*>(&src);
-  auto* to = reinterpret_cast<unsigned char*>(&dst);
-  for (const CopyRun& run : copyRuns) {
-    if (run.field == kBytes) std::memcpy(to + run.offset, from + run.offset, run.bytes);
-    else fields[run.field].copy(src, dst, map);
-  }
+}  // namespace
+
+void TypeInfo::CopyMapFreeFields(const Component& src, Component& dst) const {
+  Copy(copyRuns, 0, mapFreeRuns, src, dst, kNoMap);
+}
+
+void TypeInfo::CopyMappedFields(const Component& src, Component& dst, const CloneMap& map) const {
+  Copy(copyRuns, mapFreeRuns, copyRuns.size(), src, dst, map);
 }
 
 std::unique_ptr<Component> TypeInfo::Clone(const Component& src, const CloneMap& map) const {

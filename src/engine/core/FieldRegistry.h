@@ -231,15 +231,25 @@ template <class T>
 constexpr bool kPlainField = std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, Vec2> ||
                              std::is_same_v<T, Vec3> || std::is_same_v<T, Vec4> || std::is_same_v<T, Quat>;
 
+// Fields whose copy never reads the clone map: a clone copies them as soon
+// as it makes their component. Any other codec may remap references.
+template <class T>
+struct MapFree : std::bool_constant<kPlainField<T> || std::is_same_v<T, std::string>> {};
+template <class T>
+struct MapFree<std::vector<T>> : MapFree<T> {};
+
 struct FieldInfo {
   std::string name;
   std::function<void(Component&, const Json&, LoadContext&, const std::string&)> read;
-  std::function<void(const Component&, Component&, const CloneMap&)> copy;
   std::function<Json(const Component&)> write;
+  // The field of one component into the same field of another, given where
+  // the field lies in each: a plain call, made for every field of every clone.
+  void (*copy)(const void* from, void* to, const CloneMap& map) = nullptr;
   // Where it lies in a component of the type, from the component's start.
   size_t offset = 0;
   size_t size = 0;
-  bool plain = false;  // see kPlainField
+  bool plain = false;    // see kPlainField
+  bool mapFree = false;  // see MapFree
 };
 
 struct MethodInfo {
@@ -264,20 +274,30 @@ struct TypeInfo {
   // And its own Start or OnDestroy: the default ones are not called at all.
   bool hasStart = true;
   bool hasOnDestroy = true;
-  // What CopyFields does: a run of plain fields' bytes, or one field's copy.
+  // What CopyFields does: a run of plain fields' bytes, or one field's copy
+  // (none: bytes). Those that never read the clone map come first.
   struct CopyRun {
-    size_t offset = 0, bytes = 0;
-    size_t field = kBytes;
+    uint32_t offset = 0, bytes = 0;
+    void (*copy)(const void* from, void* to, const CloneMap& map) = nullptr;
   };
-  static constexpr size_t kBytes = ~size_t(0);
   std::vector<CopyRun> copyRuns;
+  size_t mapFreeRuns = 0;  // of copyRuns, the first that many
 
   const MethodInfo* FindMethod(std::string_view method) const;
 
   const FieldInfo* FindField(std::string_view field) const;
   std::unique_ptr<Component> Create() const;
   // Every field of src into dst, as their copies do one by one.
-  void CopyFields(const Component& src, Component& dst, const CloneMap& map) const;
+  void CopyFields(const Component& src, Component& dst, const CloneMap& map) const {
+    CopyMapFreeFields(src, dst);
+    CopyMappedFields(src, dst, map);
+  }
+  // The fields whose copy never reads the clone map, and then the others:
+  // a clone copies the first as it makes each component, and the others
+  // once every copy exists.
+  void CopyMapFreeFields(const Component& src, Component& dst) const;
+  void CopyMappedFields(const Component& src, Component& dst, const CloneMap& map) const;
+  bool HasMappedFields() const { return mapFreeRuns < copyRuns.size(); }
   // Plans CopyFields once the fields are known.
   void PlanCopies();
   // A new component of this type with every field copied from src.
@@ -298,16 +318,17 @@ class TypeBuilder {
         [member](Component& c, const Json& j, LoadContext& ctx, const std::string& where) {
           FieldCodec<F>::Read(j, static_cast<C&>(c).*member, ctx, where);
         },
-        [member](const Component& src, Component& dst, const CloneMap& map) {
-          FieldCodec<F>::Copy(static_cast<const C&>(src).*member, static_cast<C&>(dst).*member, map);
-        },
         [member](const Component& c) { return FieldCodec<F>::Write(static_cast<const C&>(c).*member); }});
     const C* c = Probe();
     FieldInfo& f = info_.fields.back();
+    f.copy = [](const void* from, void* to, const CloneMap& map) {
+      FieldCodec<F>::Copy(*static_cast<const F*>(from), *static_cast<F*>(to), map);
+    };
     f.offset = static_cast<size_t>(reinterpret_cast<const unsigned char*>(&(c->*member)) -
                                    reinterpret_cast<const unsigned char*>(static_cast<const Component*>(c)));
     f.size = sizeof(F);
     f.plain = kPlainField<F>;
+    f.mapFree = MapFree<F>::value;
     return *this;
   }
 

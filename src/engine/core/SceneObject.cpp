@@ -14,9 +14,10 @@ SceneObject::SceneObject(std::string name) : transform_(*this), name_(std::move(
 
 SceneObject::SceneObject(const SceneObject& original, CopyTag)
     : activeSelf_(original.activeSelf_), transform_(*this), name_(original.name_) {
-  transform_.SetLocalPosition(original.transform_.LocalPosition());
-  transform_.SetLocalRotation(original.transform_.LocalRotation());
-  transform_.SetLocalScale(original.transform_.LocalScale());
+  // A new transform has no watcher to tell: one stamp for the three.
+  transform_.localPosition_ = original.transform_.localPosition_;
+  transform_.localScale_ = original.transform_.localScale_;
+  transform_.SetLocalRotation(original.transform_.localRotation_);
 }
 
 SceneObject::~SceneObject() {
