@@ -15,6 +15,10 @@ namespace engine {
 // Renderers sharing mesh and texture are drawn as one instanced batch.
 class MeshRenderer : public Component {
  public:
+  // Every member has its initializer. A constructor of its own spares
+  // value-initialization's zeroing of the whole renderer first, a slow
+  // string store that clones pay for most of their components.
+  MeshRenderer() {}
   static void Describe(TypeBuilder<MeshRenderer>& t);
   EMesh mesh = EMesh::Box;
   Color color{1, 1, 1, 1};
