@@ -4,8 +4,10 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "engine/physics/BoxCollider.h"
@@ -121,6 +123,11 @@ struct alignas(64) PhysicsBody {
   std::vector<float> meshVertices;
   std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
   std::unique_ptr<btCollisionShape> meshShape;
+
+  // Rooms change by the hundred bodies, made and freed in the same frame: the
+  // blocks of those that went are kept for the next (see PhysicsWorld.cpp).
+  static void* operator new(std::size_t size, std::align_val_t align);
+  static void operator delete(void* block, std::align_val_t align);
 };
 
 // The pose Bullet has, or will have once settled: the same bits either way.

@@ -165,7 +165,45 @@ bool Differs(const PhysicsBody& b, const btTransform& pose) {
   return !(pose == PoseOf(b));
 }
 
+// Blocks of bodies that went, for the next ones; a few rooms' worth at most.
+// One list a thread, as a thread's engines go before it does.
+class KeptBlocks {
+ public:
+  static constexpr size_t kMost = 1024;
+  ~KeptBlocks() {
+    for (void* block : blocks_) ::operator delete(block, std::align_val_t{alignof(PhysicsBody)});
+  }
+  void* Take() {
+    if (blocks_.empty()) return nullptr;
+    void* block = blocks_.back();
+    blocks_.pop_back();
+    return block;
+  }
+  bool Keep(void* block) {
+    if (blocks_.size() >= kMost) return false;
+    blocks_.push_back(block);
+    return true;
+  }
+
+ private:
+  std::vector<void*> blocks_;
+};
+
+KeptBlocks& Kept() {
+  thread_local KeptBlocks kept;
+  return kept;
+}
+
 }  // namespace
+
+void* PhysicsBody::operator new(std::size_t size, std::align_val_t align) {
+  if (void* block = Kept().Take()) return block;
+  return ::operator new(size, align);
+}
+
+void PhysicsBody::operator delete(void* block, std::align_val_t align) {
+  if (!Kept().Keep(block)) ::operator delete(block, align);
+}
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
   // Trigger pairs are found through our own grid; the broadphase serves the
