@@ -1,6 +1,6 @@
 #pragma once
 #include <filesystem>
-#include <map>
+#include <unordered_map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,8 +39,8 @@ class AnimationLibrary {
   std::filesystem::path Locate(const std::string& name, const std::string& suffix) const;
 
   std::vector<std::filesystem::path> folders_;
-  std::map<std::string, std::shared_ptr<const AnimationClip>> clips_;
-  std::map<std::string, std::shared_ptr<const AnimatorController>> controllers_;
+  std::unordered_map<std::string, std::shared_ptr<const AnimationClip>> clips_;
+  std::unordered_map<std::string, std::shared_ptr<const AnimatorController>> controllers_;
   struct KnownList {
     std::vector<std::string> names;
     ClipList list;
