@@ -57,16 +57,21 @@ void AnimatedComponent::MarkChanged() {
   if (changed_) return;
   changed_ = true;
   Register();
-  GetEngine().System<AnimationSystem>().Changed(*this);
+  System().Changed(*this);
 }
 
 void AnimatedComponent::Register() {
   if (registered_) return;
   registered_ = true;
-  GetEngine().System<AnimationSystem>().Add(*this);
+  System().Add(*this);
 }
 
-AnimationLibrary& AnimatedComponent::Library() const { return GetEngine().System<AnimationSystem>().Library(); }
+AnimationSystem& AnimatedComponent::System() const {
+  if (!system_) system_ = &GetEngine().System<AnimationSystem>();
+  return *system_;
+}
+
+AnimationLibrary& AnimatedComponent::Library() const { return System().Library(); }
 
 AnimatedComponent::BoundClip& AnimatedComponent::FindBinding(const std::shared_ptr<const AnimationClip>& shared) {
   auto it = std::find_if(clipBindings_.begin(), clipBindings_.end(), [&](const ClipBinding& c) {
@@ -74,6 +79,7 @@ AnimatedComponent::BoundClip& AnimatedComponent::FindBinding(const std::shared_p
   });
   if (it == clipBindings_.end()) {
     std::erase_if(clipBindings_, [](const ClipBinding& c) { return c.clip.expired(); });
+    if (clipBindings_.capacity() == 0) clipBindings_.reserve(kClipsHeld);
     ClipBinding binding{shared, {}};
     Bind(binding, *shared);
     clipBindings_.push_back(std::move(binding));

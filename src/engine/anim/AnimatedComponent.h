@@ -12,6 +12,7 @@
 namespace engine {
 
 class AnimationLibrary;
+class AnimationSystem;
 
 // What Animation and Animator share: registration with the engine's
 // AnimationSystem, which drives them, and the binding of clip tracks to the
@@ -57,6 +58,8 @@ class AnimatedComponent : public Component {
   // Called on first use: the system starts driving this component.
   void Register();
   AnimationLibrary& Library() const;
+  // The engine's, found once: systems are never taken away.
+  AnimationSystem& System() const;
   // The system poses only those it was told of.
   void MarkChanged();
   void Posed() { changed_ = false; }
@@ -127,11 +130,14 @@ class AnimatedComponent : public Component {
   // side by side with what the clip player reads after it.
   std::vector<ClipBinding> clipBindings_;
   std::vector<PathBinding> paths_;
+  // Most players bind a few clips: room for them from the first.
+  static constexpr size_t kClipsHeld = 4;
   PoseBlender blender_;
   float reach_ = 0;
   bool posingAll_ = true;
   bool registered_ = false;
   bool changed_ = false;
+  mutable AnimationSystem* system_ = nullptr;
   std::weak_ptr<const AnimationClip> lastClip_;  // empty until the first pose
   BoundClip last_;
   // Where the transforms of the bones of the clip posed last lie, which the
