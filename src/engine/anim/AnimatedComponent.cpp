@@ -12,11 +12,12 @@ namespace {
 // What a posed object's own shape may reach beyond its origin.
 constexpr float kLimb = 2;
 
-// Names of bones are short and mostly differ in length or first letter,
-// which a call of memcmp would take longer to find.
+// Names of bones are short and tell apart siblings mostly by their length
+// or their end ("leg0", "leg1", "ArmL", "ArmR"), which a call of memcmp
+// would take longer to find.
 bool SameName(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
+  for (size_t i = a.size(); i-- > 0;)
     if (a[i] != b[i]) return false;
   return true;
 }
@@ -126,7 +127,7 @@ SceneObject* AnimatedComponent::Reach(const TrackPaths& paths, int32_t step, Ste
 
 uint32_t AnimatedComponent::PathEntry(const std::string& path, size_t known) {
   for (size_t i = 0; i < known; ++i)
-    if (paths_[i].path == path) return static_cast<uint32_t>(i);
+    if (SameName(paths_[i].path, path)) return static_cast<uint32_t>(i);
   paths_.push_back(PathBinding{path, {}});
   return static_cast<uint32_t>(paths_.size() - 1);
 }
