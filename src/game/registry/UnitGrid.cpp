@@ -111,7 +111,10 @@ void UnitGrid::Remove(Node& node) {
 // storage instead of growing a grid from nothing.
 void UnitGrid::Clear() {
   for (const Handle& node : nodes_) {
-    if (node->cell >= 0) cells_[node->cell].clear();
+    if (node->cell >= 0) {
+      cells_[node->cell].clear();
+      Mark(node->cell, false);
+    }
     Detach(*node);
   }
   nodes_.clear();
@@ -120,7 +123,6 @@ void UnitGrid::Clear() {
   aside_.clear();
   std::fill(columnUnits_.begin(), columnUnits_.end(), 0);
   std::fill(rowUnits_.begin(), rowUnits_.end(), 0);
-  std::fill(occupied_.begin(), occupied_.end(), 0);
   placed_ = 0;
   boundsStale_ = true;
 }
