@@ -108,6 +108,7 @@ std::vector<UnitData> CanvasUI::GetActiveListUnitData(bool isDestroy) {
   auto beasts = listMonsters.Acquire();
   auto orcs = listEnemyWarrior.Acquire();
   std::vector<UnitData> result;
+  result.reserve(listBasePlayer.Count() + listEnemyWarrior.Count() + listMonsters.Count());
   engine::Engine& engine = GetEngine();
   auto record = [&](EUnitType type, int32_t orginalType, float energy, engine::Component& unit,
                     std::optional<std::string> cube) {
@@ -116,12 +117,15 @@ std::vector<UnitData> CanvasUI::GetActiveListUnitData(bool isDestroy) {
   };
   for (const auto& entry : listBasePlayer.Entries()) {
     IPlayer* ally = entry.Get();
-    if (!ally || dynamic_cast<Player*>(ally)) continue;
+    if (!ally) continue;
+    const IPlayer::Record kind = ally->RecordAs();
+    if (kind == IPlayer::Record::Apart) continue;
     if (ally->MissionCubeInfo()) continue;  // its cube's record stands for it
-    if (auto* soldier = dynamic_cast<BasePlayer*>(ally)) {
-      record(EUnitType::MyPlayer, static_cast<int32_t>(soldier->playerType), soldier->energy, *soldier, std::nullopt);
-    } else if (auto* dwarf = dynamic_cast<Dwarf*>(ally)) {
-      record(EUnitType::Dwarf, 0, dwarf->energy, *dwarf, std::string());
+    if (kind == IPlayer::Record::Soldier) {
+      auto& soldier = static_cast<BasePlayer&>(*ally);
+      record(EUnitType::MyPlayer, static_cast<int32_t>(soldier.playerType), soldier.energy, soldier, std::nullopt);
+    } else if (kind == IPlayer::Record::Dwarf) {
+      record(EUnitType::Dwarf, 0, ally->energy, *ally, std::string());
     }
   }
   for (const auto& entry : listEnemyWarrior.Entries())

@@ -41,6 +41,7 @@ class Player : public BasePlayer {
 
   void Start() override;
   void FixedUpdate() override;
+  Record RecordAs() const override { return Record::Apart; }
 
   void Move(std::optional<engine::Vec2> localCursor);
   void Rotate(std::optional<engine::Vec2> localCursor);

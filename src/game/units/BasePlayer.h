@@ -9,6 +9,7 @@ namespace hammerhold {
 class BasePlayer : public IPlayer {
  public:
   EPlayerType playerType = EPlayerType::Non;
+  Record RecordAs() const override { return Record::Soldier; }
 };
 
 }  // namespace hammerhold

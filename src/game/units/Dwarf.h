@@ -20,6 +20,7 @@ class Dwarf : public IPlayer {
  public:
   void Start() override;
   void FixedUpdate() override;
+  Record RecordAs() const override { return Record::Dwarf; }
 
   bool IsAttack() const;
   bool IsRun() const;

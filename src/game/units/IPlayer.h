@@ -59,6 +59,11 @@ class IPlayer : public engine::Component {
   std::string combatIdle;
 
  public:
+  // How a room's record keeps the ally: the hero apart from the room's
+  // units, a soldier or a dwarf among them, an ally of another kind not at all.
+  enum class Record { Apart, Soldier, Dwarf, None };
+  virtual Record RecordAs() const { return Record::None; }
+
   void Damage(float damage) { this->damage += damage; }
   void SetMissionCube(MissionCube* cube);
   MissionCube* MissionCubeInfo() const;
