@@ -401,10 +401,10 @@ void Engine::RunDestructions(bool everything) {
   destroyQueue_.erase(std::remove_if(destroyQueue_.begin(), destroyQueue_.end(), [](const SceneObject* o) { return o->dying_; }),
                       destroyQueue_.end());
   // Each list is given only the dead it can hold, sorted as the list is.
-  std::vector<Dying> deadComponents, deadUpdated, deadFixedUpdated;
-  std::vector<size_t> deadSlots;  // of deadComponents, their lists in byType_
+  std::vector<Dying>& deadComponents = deadComponents_;
+  std::vector<Dying>& deadUpdated = deadUpdated_;
+  std::vector<Dying>& deadFixedUpdated = deadFixedUpdated_;
   deadComponents.reserve(componentCount);
-  deadSlots.reserve(componentCount);
   bool componentsInOrder = true;
   for (size_t k = 0; k < dying.size(); ++k) {
     SceneObject* o = objectAt(k);
@@ -418,7 +418,9 @@ void Engine::RunDestructions(bool everything) {
       const Dying d{c->serial_, c.get()};
       if (!deadComponents.empty() && d.serial < deadComponents.back().serial) componentsInOrder = false;
       deadComponents.push_back(d);
-      deadSlots.push_back(TypeSlot(*c));
+      const size_t slot = TypeSlot(*c);
+      if (slot >= deadOfType_.size()) deadOfType_.resize(slot + 1);
+      deadOfType_[slot].push_back(d);
       if (!c->Type() || c->Type()->hasUpdate) deadUpdated.push_back(d);
       if (!c->Type() || c->Type()->hasFixedUpdate) deadFixedUpdated.push_back(d);
     }
@@ -427,29 +429,23 @@ void Engine::RunDestructions(bool everything) {
     std::sort(deadComponents.begin(), deadComponents.end(), BySerial);
     SortBySerial(deadUpdated);
     SortBySerial(deadFixedUpdated);
-    for (size_t i = 0; i < deadComponents.size(); ++i)
-      deadSlots[i] = TypeSlot(*static_cast<const Component*>(deadComponents[i].what));
-  }
-  // The dead of each type side by side, in the order of byType_, each
-  // type's in creation order.
-  std::vector<size_t> typeStart(byType_.size() + 1, 0);
-  for (size_t slot : deadSlots) ++typeStart[slot + 1];
-  for (size_t i = 0; i < byType_.size(); ++i) typeStart[i + 1] += typeStart[i];
-  std::vector<Dying> deadByType(deadComponents.size());
-  {
-    std::vector<size_t> next(typeStart.begin(), typeStart.end() - 1);
-    for (size_t i = 0; i < deadComponents.size(); ++i) deadByType[next[deadSlots[i]]++] = deadComponents[i];
+    for (auto& dead : deadOfType_) SortBySerial(dead);
   }
   const auto componentSerial = [](const Component* c) { return c->serial_; };
   RemoveInOrder<true>(components_, deadComponents.data(), deadComponents.size(), componentSerial);
   RemoveInOrder<true>(updated_, deadUpdated.data(), deadUpdated.size(), componentSerial);
   RemoveInOrder<true>(fixedUpdated_, deadFixedUpdated.data(), deadFixedUpdated.size(), componentSerial);
   RemoveInOrder<false>(pendingStart_, deadComponents.data(), deadComponents.size(), componentSerial);
-  for (size_t i = 0; i < byType_.size(); ++i)
-    if (typeStart[i + 1] > typeStart[i])
-      RemoveInOrder<true>(*byType_[i], deadByType.data() + typeStart[i], typeStart[i + 1] - typeStart[i], componentSerial);
+  for (size_t i = 0; i < deadOfType_.size(); ++i) {
+    if (deadOfType_[i].empty()) continue;
+    RemoveInOrder<true>(*byType_[i], deadOfType_[i].data(), deadOfType_[i].size(), componentSerial);
+    deadOfType_[i].clear();
+  }
   RemoveInOrder<false>(waiting_, deadComponents.data(), deadComponents.size(),
                        [](const Waiting& w) { return w.component->serial_; });
+  deadComponents.clear();
+  deadUpdated.clear();
+  deadFixedUpdated.clear();
   SweepRoutines();
   // Children are deleted by nobody but this list; drop links first so no
   // destructor walks a freed parent.

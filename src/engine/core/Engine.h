@@ -238,8 +238,12 @@ class Engine {
   // end looks at these instead of every object of the scene.
   std::vector<SceneObject*> destroyQueue_;
   // The dying of the destruction that runs, kept between destructions so
-  // that a room's worth does not grow the list anew each time.
+  // that a room's worth does not grow the list anew each time; so are the
+  // dead components by the lists they leave (all, updated, fixed-updated,
+  // each type's by its slot of byType_).
   std::vector<Dying> dying_;
+  std::vector<Dying> deadComponents_, deadUpdated_, deadFixedUpdated_;
+  std::vector<std::vector<Dying>> deadOfType_;
   std::vector<Routine::Handle> routines_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   // Per phase, the systems in the order of their slots.
