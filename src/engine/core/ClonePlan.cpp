@@ -8,7 +8,9 @@
 namespace engine {
 
 ClonePlan::ClonePlan(const SceneObject& root)
-    : parentEpoch_(SceneObject::ParentEpoch()), componentEpoch_(SceneObject::ComponentEpoch()) {
+    : parentEpoch_(SceneObject::ParentEpoch()),
+      componentEpoch_(SceneObject::ComponentEpoch()),
+      livesSeen_(detail::livesEnded) {
   auto visit = [&](auto& self, const SceneObject& o, uint32_t parent) -> void {
     const auto at = static_cast<uint32_t>(parts_.size());
     // A dead object's slot may pass to a new one with the same number.
@@ -32,8 +34,10 @@ ClonePlan::ClonePlan(const SceneObject& root)
 
 bool ClonePlan::Holds() const {
   if (!lasting_ || parentEpoch_ != SceneObject::ParentEpoch() || componentEpoch_ != SceneObject::ComponentEpoch()) return false;
+  if (livesSeen_ == detail::livesEnded) return true;
   for (const Part& p : parts_)
     if (detail::lifeNumbers[p.lifeSlot] != p.lifeNumber) return false;
+  livesSeen_ = detail::livesEnded;
   return true;
 }
 

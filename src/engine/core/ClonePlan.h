@@ -44,6 +44,7 @@ class ClonePlan {
   uint64_t parentEpoch_ = 0;
   uint64_t componentEpoch_ = 0;
   bool lasting_ = true;  // every object lived when planned
+  mutable uint64_t livesSeen_ = 0;  // lives ended when all were last seen alive
 };
 
 }  // namespace engine

@@ -243,6 +243,13 @@ void Engine::Adopt(std::vector<std::unique_ptr<SceneObject>> objects) {
   }
 }
 
+struct Engine::CloneScratch {
+  CloneMap map;
+  std::vector<Component*> made;  // in creation order
+  // Those with fields that may refer into the clone, copied once every copy exists.
+  std::vector<std::pair<const Component*, Component*>> referring;
+};
+
 const ClonePlan& Engine::PlanFor(const SceneObject& original) {
   auto [at, added] = clonePlans_.try_emplace(&original);
   if (at->second && at->second->Holds()) return *at->second;
@@ -263,12 +270,16 @@ SceneObject& Engine::Instantiate(const SceneObject& original, SceneObject* paren
   const ClonePlan& plan = PlanFor(original);
   const auto& parts = plan.Parts();
   const size_t first = objects_.size();
-  CloneMap map;
+  // Taken while in use: a clone made meanwhile would start its own.
+  std::unique_ptr<CloneScratch> scratch = std::move(cloneScratch_);
+  if (!scratch) scratch = std::make_unique<CloneScratch>();
+  CloneMap& map = scratch->map;
+  auto& made = scratch->made;
+  auto& referring = scratch->referring;
+  map.Clear();
+  made.clear();
+  referring.clear();
   map.Reserve(parts.size() + plan.Components());
-  std::vector<Component*> made;  // in creation order
-  made.reserve(plan.Components());
-  // Those with fields that may refer into the clone, copied once every copy exists.
-  std::vector<std::pair<const Component*, Component*>> referring;
   try {
     // The objects, each before its children, and their components with all
     // but those fields; the copies share one block of memory with their own lists.
@@ -287,7 +298,7 @@ SceneObject& Engine::Instantiate(const SceneObject& original, SceneObject* paren
         dst->components_.reserve(src.components_.size());
         for (auto& c : src.components_) {
           const TypeInfo& type = *c->Type();
-          auto owned = type.Create();
+          std::unique_ptr<Component> owned(type.create(type));
           Component* copy = owned.get();
           map.Add(c.get(), copy);
           copy->owner_ = dst;
@@ -326,6 +337,7 @@ SceneObject& Engine::Instantiate(const SceneObject& original, SceneObject* paren
   }
   components_.insert(components_.end(), made.begin(), made.end());
   pendingStart_.insert(pendingStart_.end(), made.begin(), made.end());
+  cloneScratch_ = std::move(scratch);
   if (parent) root->SetParent(parent, true);
   return *root;
 }

@@ -192,6 +192,9 @@ class Engine {
   const ClonePlan& PlanFor(const SceneObject& original);
   std::unordered_map<const SceneObject*, std::unique_ptr<ClonePlan>> clonePlans_;
   size_t planSweepAt_ = 64;
+  // What a clone notes while it is made, kept with its room for the next.
+  struct CloneScratch;
+  std::unique_ptr<CloneScratch> cloneScratch_;
 
   template <class T>
   static size_t SystemTypeId() {

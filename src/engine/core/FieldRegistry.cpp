@@ -46,12 +46,7 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view method) const {
   return nullptr;
 }
 
-std::unique_ptr<Component> TypeInfo::Create() const {
-  auto c = create();
-  c->type_ = this;
-  c->typeKey_ = static_cast<uint32_t>(index + 1);
-  return c;
-}
+std::unique_ptr<Component> TypeInfo::Create() const { return std::unique_ptr<Component>(create(*this)); }
 
 void TypeInfo::PlanCopies() {
   copyRuns.clear();
@@ -77,25 +72,41 @@ namespace {
 
 const CloneMap kNoMap;  // for the copies that never read one
 
-void Copy(const std::vector<TypeInfo::CopyRun>& runs, size_t first, size_t last, const Component& src, Component& dst,
-          const CloneMap& map) {
+// A run of plain fields, at most a few lines long: copied inline in wide
+// pieces, the last one reaching back over the one before, with no call.
+inline void CopyBytes(unsigned char* to, const unsigned char* from, size_t n) {
+  if (n >= 16 && n <= 64) {
+    for (size_t at = 0; at + 16 < n; at += 16) std::memcpy(to + at, from + at, 16);
+    std::memcpy(to + n - 16, from + n - 16, 16);
+  } else if (n >= 8 && n < 16) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4 && n < 8) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else {
+    std::memcpy(to, from, n);
+  }
+}
+
+inline void Copy(const TypeInfo::CopyRun* run, const TypeInfo::CopyRun* last, const Component& src, Component& dst,
+                 const CloneMap& map) {
   const auto* from = reinterpret_cast<const unsigned char*>(&src);
   auto* to = reinterpret_cast<unsigned char*>(&dst);
-  for (size_t i = first; i < last; ++i) {
-    const TypeInfo::CopyRun& run = runs[i];
-    if (!run.copy) std::memcpy(to + run.offset, from + run.offset, run.bytes);
-    else run.copy(from + run.offset, to + run.offset, map);
+  for (; run != last; ++run) {
+    if (!run->copy) CopyBytes(to + run->offset, from + run->offset, run->bytes);
+    else run->copy(from + run->offset, to + run->offset, map);
   }
 }
 
 }  // namespace
 
 void TypeInfo::CopyMapFreeFields(const Component& src, Component& dst) const {
-  Copy(copyRuns, 0, mapFreeRuns, src, dst, kNoMap);
+  Copy(copyRuns.data(), copyRuns.data() + mapFreeRuns, src, dst, kNoMap);
 }
 
 void TypeInfo::CopyMappedFields(const Component& src, Component& dst, const CloneMap& map) const {
-  Copy(copyRuns, mapFreeRuns, copyRuns.size(), src, dst, map);
+  Copy(copyRuns.data() + mapFreeRuns, copyRuns.data() + copyRuns.size(), src, dst, map);
 }
 
 std::unique_ptr<Component> TypeInfo::Clone(const Component& src, const CloneMap& map) const {

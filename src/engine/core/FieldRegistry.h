@@ -38,6 +38,11 @@ class SceneError : public std::runtime_error {
 class CloneMap {
  public:
   void Reserve(size_t n) { copies_.reserve(n); }
+  // Empty again, keeping its room for the next clone.
+  void Clear() {
+    copies_.clear();
+    sorted_ = false;
+  }
   void Add(const Object* original, Object* copy) {
     original->cloneMark_ = static_cast<uint16_t>(std::min<size_t>(copies_.size(), kNoMark));
     copies_.emplace_back(original, copy);
@@ -143,7 +148,11 @@ struct FieldCodec<std::string> {
     if (!j.is_string()) ctx.Fail(where, "expected a string, got " + ShownJson(j));
     v = j.get<std::string>();
   }
-  static void Copy(const std::string& src, std::string& dst, const CloneMap&) { dst = src; }
+  static void Copy(const std::string& src, std::string& dst, const CloneMap&) {
+    // Most texts copied are empty: no call.
+    if (src.empty()) dst.clear();
+    else dst = src;
+  }
   static Json Write(const std::string& v) { return Json(v); }
 };
 
@@ -263,7 +272,9 @@ struct TypeInfo {
   size_t index = 0;  // order of registration, for tables by type
   size_t size = 0;   // of a component of the type
   size_t align = 16; // and its alignment, for its share of a clone's block
-  std::unique_ptr<Component> (*create)() = nullptr;  // a plain call: every clone makes one per component
+  // A new component of the type, typed: a plain call, as every clone makes
+  // one per component.
+  Component* (*create)(const TypeInfo& type) = nullptr;
   std::vector<FieldInfo> fields;
   // Parameterless methods that scenes may name, e.g. as a button's click.
   std::vector<MethodInfo> methods;
@@ -287,6 +298,12 @@ struct TypeInfo {
 
   const FieldInfo* FindField(std::string_view field) const;
   std::unique_ptr<Component> Create() const;
+  // A component just made, marked as of this type.
+  Component* Typed(Component* c) const {
+    c->type_ = this;
+    c->typeKey_ = static_cast<uint32_t>(index + 1);
+    return c;
+  }
   // Every field of src into dst, as their copies do one by one.
   void CopyFields(const Component& src, Component& dst, const CloneMap& map) const {
     CopyMapFreeFields(src, dst);
@@ -360,7 +377,7 @@ class TypeRegistry {
     auto info = std::make_unique<TypeInfo>();
     info->name = std::move(name);
     info->type = typeid(C);
-    info->create = []() -> std::unique_ptr<Component> { return std::make_unique<C>(); };
+    info->create = [](const TypeInfo& type) { return type.Typed(new C()); };
     info->size = sizeof(C);
     info->align = alignof(C);
     info->hasUpdate = !std::is_same_v<decltype(&C::Update), void (Component::*)()>;

@@ -20,7 +20,10 @@ inline uint32_t* freeLifeSlots = nullptr;
 inline uint32_t freeLifeCount = 0;
 uint32_t NewLifeSlot();
 inline uint32_t TakeLifeSlot() { return freeLifeCount ? freeLifeSlots[--freeLifeCount] : NewLifeSlot(); }
+// Lives ended so far, so that a look at many lives can be skipped while none ended.
+inline uint64_t livesEnded = 0;
 inline void EndLifeSlot(uint32_t slot) {
+  ++livesEnded;
   ++lifeNumbers[slot];
   freeLifeSlots[freeLifeCount++] = slot;
 }
