@@ -236,6 +236,10 @@ void PhysicsWorld::Attach(Collider& collider) {
   impl_->bodies.push_back(std::move(owned));
   collider.world_ = this;
   collider.body_ = &b;
+  // No query between steps sees a trigger, which stops nothing: it joins at
+  // the next step's sync, which would take its pose anew after the poses
+  // made in the step anyway.
+  if (collider.isTrigger && !b.isController) return;
   Sync(b);
 }
 

@@ -14,7 +14,8 @@ class Rigidbody;
 struct PhysicsBody;
 
 // The collision world, one per engine: engine.System<PhysicsWorld>().
-// Colliders and rigid bodies join it when they start.
+// Colliders and rigid bodies join it when they start (a trigger, which no
+// query between steps sees, at the next physics step).
 //
 // Each physics step (after every FixedUpdate):
 //  1. rigid bodies that are not kinematic gain gravity (if they use it) and
