@@ -128,7 +128,7 @@ SceneObject* AnimatedComponent::Reach(const TrackPaths& paths, int32_t step, Ste
 uint32_t AnimatedComponent::PathEntry(const std::string& path, size_t known) {
   for (size_t i = 0; i < known; ++i)
     if (SameName(paths_[i].path, path)) return static_cast<uint32_t>(i);
-  paths_.push_back(PathBinding{path, {}});
+  paths_.emplace_back(path);
   return static_cast<uint32_t>(paths_.size() - 1);
 }
 

@@ -100,6 +100,7 @@ class AnimatedComponent : public Component {
   };
   // The bound object of a track path; a path names the same object in every clip.
   struct PathBinding {
+    explicit PathBinding(const std::string& p) : path(p) {}
     std::string path;
     Ref<SceneObject> target;
   };
