@@ -27,15 +27,11 @@ void Animation::LoadClips() {
   loaded_ = true;
   statesId_ = ++lastStatesId;
   Register();
-  const AnimationLibrary::ClipList& list = Library().Clips(clips);
+  clipList_ = Library().Clips(clips);
   // One broken clip should not silence the others.
-  for (const std::string& error : list.errors) Log::Error("Animation on '" + GameObject().Name() + "': " + error);
-  states_.reserve(list.clips.size());
-  names_.reserve(list.clips.size());
-  for (const auto& clip : list.clips) {
-    states_.emplace_back(clip);
-    names_.push_back(clip->name);
-  }
+  for (const std::string& error : clipList_->errors) Log::Error("Animation on '" + GameObject().Name() + "': " + error);
+  states_.reserve(clipList_->clips.size());
+  for (const auto& clip : clipList_->clips) states_.emplace_back(clip);
 }
 
 void Animation::Start() {
@@ -48,8 +44,9 @@ void Animation::Start() {
 
 AnimationState* Animation::Find(const std::string& name, bool warn) {
   Load();
-  for (size_t i = 0; i < names_.size(); ++i)
-    if (names_[i] == name) return &states_[i];
+  const std::vector<std::string>& names = clipList_->names;
+  for (size_t i = 0; i < names.size(); ++i)
+    if (names[i] == name) return &states_[i];
   // Once per name: game code asks again every step.
   if (warn && warned_.insert(name).second)
     Log::Warning("Animation on '" + GameObject().Name() + "' has no clip '" + name + "'");

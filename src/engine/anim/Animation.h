@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/anim/AnimatedComponent.h"
+#include "engine/anim/AnimationLibrary.h"
 #include "engine/anim/AnimationState.h"
 #include "engine/anim/ClipSlot.h"
 
@@ -98,7 +99,8 @@ class Animation final : public AnimatedComponent {
   uint64_t statesId_ = 0;     // names this player's states for the slots filled from them
   uint64_t playingMask_ = 0;  // bit i: states_[i] plays, for the first kMasked states
   std::vector<size_t> playing_;  // of states_, in their order: a step looks at these alone
-  std::vector<std::string> names_;  // of states_, side by side: units look clips up by name every step
+  // The clips of states_ with their names side by side: units look clips up by name every step.
+  std::shared_ptr<const AnimationLibrary::ClipList> clipList_;
   std::set<std::string> warned_;
 
  public:

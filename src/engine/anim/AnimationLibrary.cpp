@@ -1,7 +1,6 @@
 #include "engine/anim/AnimationLibrary.h"
 
 #include <algorithm>
-#include <string_view>
 
 #include "engine/core/JsonText.h"
 #include "engine/core/Platform.h"
@@ -35,23 +34,22 @@ std::shared_ptr<const AnimationClip> AnimationLibrary::Clip(const std::string& n
   return clips_[name] = clip;
 }
 
-const AnimationLibrary::ClipList& AnimationLibrary::Clips(const std::vector<std::string>& names) {
+std::shared_ptr<const AnimationLibrary::ClipList> AnimationLibrary::Clips(const std::vector<std::string>& names) {
   for (const KnownList& known : lists_)
     if (known.names == names) return known.list;
-  ClipList list;
-  std::vector<std::string_view> had;
+  auto list = std::make_shared<ClipList>();
   for (const std::string& name : names) {
-    if (std::find(had.begin(), had.end(), name) != had.end()) continue;
+    if (std::find(list->names.begin(), list->names.end(), name) != list->names.end()) continue;
     try {
-      list.clips.push_back(Clip(name));
-      had.push_back(list.clips.back()->name);
+      list->clips.push_back(Clip(name));
+      list->names.push_back(list->clips.back()->name);
     } catch (const AnimationAssetError& e) {
-      list.errors.push_back(e.what());
+      list->errors.push_back(e.what());
     }
   }
   // A broken or missing clip is tried again next time, as Clip does.
-  if (!list.errors.empty()) return lastBroken_ = std::move(list);
-  return lists_.emplace_back(KnownList{names, std::move(list)}).list;
+  if (list->errors.empty()) lists_.push_back(KnownList{names, list});
+  return list;
 }
 
 std::shared_ptr<const AnimatorController> AnimationLibrary::Controller(const std::string& name) {

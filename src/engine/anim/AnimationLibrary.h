@@ -26,14 +26,16 @@ class AnimationLibrary {
   std::shared_ptr<const AnimatorController> Controller(const std::string& name);
 
   // The clips of a list of names as Clip gives them, each name once, in the
-  // order first named, and the errors of those it cannot give.
+  // order first named, with their names side by side, and the errors of
+  // those it cannot give.
   struct ClipList {
     std::vector<std::shared_ptr<const AnimationClip>> clips;
+    std::vector<std::string> names;
     std::vector<std::string> errors;
   };
-  // A list had in full is kept until a clip is added, so that the players
-  // made from one template look their clips up once. Valid until the next call.
-  const ClipList& Clips(const std::vector<std::string>& names);
+  // A list had in full is kept until a clip is added, and shared by the
+  // players made from one template, which look their clips up once.
+  std::shared_ptr<const ClipList> Clips(const std::vector<std::string>& names);
 
  private:
   std::filesystem::path Locate(const std::string& name, const std::string& suffix) const;
@@ -43,10 +45,9 @@ class AnimationLibrary {
   std::unordered_map<std::string, std::shared_ptr<const AnimatorController>> controllers_;
   struct KnownList {
     std::vector<std::string> names;
-    ClipList list;
+    std::shared_ptr<const ClipList> list;
   };
   std::vector<KnownList> lists_;
-  ClipList lastBroken_;
 };
 
 }  // namespace engine

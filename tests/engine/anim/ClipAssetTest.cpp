@@ -199,12 +199,11 @@ TEST(ClipLibrary, LoadsFromItsFoldersOnceAndRefusesPathNames) {
 // What Clips gives for a list, asked of Clip one name at a time.
 AnimationLibrary::ClipList OneByOne(AnimationLibrary& lib, const std::vector<std::string>& names) {
   AnimationLibrary::ClipList list;
-  std::vector<std::string> had;
   for (const std::string& name : names) {
-    if (std::find(had.begin(), had.end(), name) != had.end()) continue;
+    if (std::find(list.names.begin(), list.names.end(), name) != list.names.end()) continue;
     try {
       list.clips.push_back(lib.Clip(name));
-      had.push_back(name);
+      list.names.push_back(name);
     } catch (const AnimationAssetError& e) {
       list.errors.push_back(e.what());
     }
@@ -227,9 +226,10 @@ TEST(ClipLibrary, ListsGiveWhatTheirNamesGiveOneByOneAfterEveryAdd) {
       for (const auto& names : lists) {
         SCOPED_TRACE(::testing::Message() << "after add " << step << ", ask " << ask << ", list of " << names.size());
         const AnimationLibrary::ClipList expected = OneByOne(lib, names);
-        const AnimationLibrary::ClipList& list = lib.Clips(names);
-        EXPECT_EQ(list.clips, expected.clips);
-        EXPECT_EQ(list.errors, expected.errors);
+        const auto list = lib.Clips(names);
+        EXPECT_EQ(list->clips, expected.clips);
+        EXPECT_EQ(list->names, expected.names);
+        EXPECT_EQ(list->errors, expected.errors);
       }
   }
 }
