@@ -416,6 +416,11 @@ void Engine::RunDestructions(bool everything) {
   std::vector<Dying>& deadComponents = deadComponents_;
   std::vector<Dying>& deadUpdated = deadUpdated_;
   std::vector<Dying>& deadFixedUpdated = deadFixedUpdated_;
+  // Emptied here rather than after use, in case the last destruction was cut short.
+  deadComponents.clear();
+  deadUpdated.clear();
+  deadFixedUpdated.clear();
+  for (auto& dead : deadOfType_) dead.clear();
   deadComponents.reserve(componentCount);
   bool componentsInOrder = true;
   for (size_t k = 0; k < dying.size(); ++k) {
@@ -451,13 +456,9 @@ void Engine::RunDestructions(bool everything) {
   for (size_t i = 0; i < deadOfType_.size(); ++i) {
     if (deadOfType_[i].empty()) continue;
     RemoveInOrder<true>(*byType_[i], deadOfType_[i].data(), deadOfType_[i].size(), componentSerial);
-    deadOfType_[i].clear();
   }
   RemoveInOrder<false>(waiting_, deadComponents.data(), deadComponents.size(),
                        [](const Waiting& w) { return w.component->serial_; });
-  deadComponents.clear();
-  deadUpdated.clear();
-  deadFixedUpdated.clear();
   SweepRoutines();
   // Children are deleted by nobody but this list; drop links first so no
   // destructor walks a freed parent.
@@ -468,7 +469,6 @@ void Engine::RunDestructions(bool everything) {
   }
   RemoveInOrder<true>(objects_, dying.data(), dying.size(),
                       [](const std::unique_ptr<SceneObject>& o) { return o->serial_; });
-  dying.clear();
 }
 
 template <bool holdsAll, class Entry, class SerialOf>
