@@ -37,6 +37,8 @@ struct AdsData;
 struct GameData;
 struct Slot;
 struct UnitData;
+template <class T>
+class NetList;
 
 // The one controller of the main scene: menus and slots, rooms and the unit
 // factory, the unit registry, the war. Other game components reach each
@@ -181,6 +183,7 @@ class CanvasUI : public engine::Component, public UnitRegistry {
   UnitData GetUnitData(int32_t unitType, int32_t orginalType, float energy, const engine::SceneObject& gameObject,
                        std::optional<std::string> cubeMissionName) const;
   void LoadRoom(Slot& slot, Room* room);
+  void ExpectUnits(const NetList<UnitData>& units);
   void SetRoomCam(Room* room);
   void Load();
   void Save();

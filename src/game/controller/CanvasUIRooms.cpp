@@ -1,4 +1,6 @@
 // Rooms and the unit factory: the door walk, the room record and its restore.
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -175,8 +177,10 @@ void CanvasUI::LoadRoom(Slot& slot, Room* room) {
   RoomData* record = slot.dicRoomData ? slot.dicRoomData->Find(name) : nullptr;
   if (record) {
     // A room with a record never uses its placeholders again: the dead stay dead.
-    if (record->listUnitData)
+    if (record->listUnitData) {
+      ExpectUnits(*record->listUnitData);
       for (const UnitData& unit : *record->listUnitData) CreateUnitData(unit);
+    }
     // The cubes of the room take back their stage, count and recruits' energies.
     for (auto& cube : listMissionCube) {
       const MissionCubeData* saved = cube && cube->InRoom(name) && slot.dicMissionCubeData
@@ -193,6 +197,18 @@ void CanvasUI::LoadRoom(Slot& slot, Room* room) {
   CreateUnitsForMissionCube(name);
   room->GameObject().SetActive(true);
   activeRoom = room;
+}
+
+// The lists make room for the whole crowd at once, before its units join one by one.
+void CanvasUI::ExpectUnits(const NetList<UnitData>& units) {
+  if (units.Count() == 0) return;
+  float x0 = units[0].x, z0 = units[0].z, x1 = x0, z1 = z0;
+  for (const UnitData& u : units) {
+    x0 = std::min(x0, u.x), x1 = std::max(x1, u.x);
+    z0 = std::min(z0, u.z), z1 = std::max(z1, u.z);
+  }
+  listBasePlayer.Expect(x0, z0, x1, z1);
+  listMonsters.Expect(x0, z0, x1, z1);
 }
 
 void CanvasUI::SetRoomCam(Room* room) {

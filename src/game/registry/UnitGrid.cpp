@@ -252,21 +252,55 @@ bool UnitGrid::Grow(int64_t cx, int64_t cz) {
   const int64_t z0 = empty ? cz - slackZ : std::min(minZ_, cz - slackZ);
   const int64_t x1 = empty ? cx + slackX : std::max(minX_ + width_ - 1, cx + slackX);
   const int64_t z1 = empty ? cz + slackZ : std::max(minZ_ + depth_ - 1, cz + slackZ);
+  if ((x1 - x0 + 1) * (z1 - z0 + 1) > kMaxCells) return false;
+  Reshape(x0, z0, x1, z1);
+  return true;
+}
+
+void UnitGrid::Cover(float x0, float z0, float x1, float z1) {
+  for (const float v : {x0, z0, x1, z1})
+    if (!std::isfinite(v) || std::fabs(v) > kFar) return;
+  if (x1 < x0 || z1 < z0) return;
+  const int64_t cx0 = CellOf(x0), cz0 = CellOf(z0), cx1 = CellOf(x1), cz1 = CellOf(z1);
+  if (width_ > 0 && cx0 >= minX_ && cx1 < minX_ + width_ && cz0 >= minZ_ && cz1 < minZ_ + depth_) return;
+  // The slack a grid grows by, so that units straying from the box do not grow it at once.
+  const int64_t slackX = std::max(kSlack, (cx1 - cx0 + 1) / 2), slackZ = std::max(kSlack, (cz1 - cz0 + 1) / 2);
+  int64_t lx0 = cx0 - slackX, lz0 = cz0 - slackZ, lx1 = cx1 + slackX, lz1 = cz1 + slackZ;
+  if (placed_ == 0 && width_ >= lx1 - lx0 + 1 && depth_ >= lz1 - lz0 + 1) {
+    // Nothing on the grid, and it is large enough: its empty cells move round the box.
+    minX_ = lx0 - (width_ - (lx1 - lx0 + 1)) / 2;
+    minZ_ = lz0 - (depth_ - (lz1 - lz0 + 1)) / 2;
+    layout_ = NextLayout();
+    boundsStale_ = true;
+    return;
+  }
+  if (placed_ > 0) {
+    lx0 = std::min(lx0, minX_);
+    lz0 = std::min(lz0, minZ_);
+    lx1 = std::max(lx1, minX_ + width_ - 1);
+    lz1 = std::max(lz1, minZ_ + depth_ - 1);
+  }
+  if ((lx1 - lx0 + 1) * (lz1 - lz0 + 1) > kMaxCells) return;
+  Reshape(lx0, lz0, lx1, lz1);
+}
+
+void UnitGrid::Reshape(int64_t x0, int64_t z0, int64_t x1, int64_t z1) {
   const int64_t w = x1 - x0 + 1, d = z1 - z0 + 1;
-  if (w * d > kMaxCells) return false;
   std::vector<std::vector<Item>> cells(static_cast<size_t>(w * d));
   std::vector<int64_t> columns(static_cast<size_t>(w)), rows(static_cast<size_t>(d));
   const int64_t words = (w + 63) / 64 + 1;  // a spare word ends each row
   std::vector<uint64_t> occupied(static_cast<size_t>(words * d));
-  for (int64_t z = 0; z < depth_; ++z)
-    for (int64_t x = 0; x < width_; ++x) {
+  // The cells of an empty grid hold nothing to move, and need not lie within the new bounds.
+  const int64_t oldWidth = placed_ > 0 ? width_ : 0, oldDepth = placed_ > 0 ? depth_ : 0;
+  for (int64_t z = 0; z < oldDepth; ++z)
+    for (int64_t x = 0; x < oldWidth; ++x) {
       const int64_t nx = minX_ + x - x0, nz = minZ_ + z - z0, cell = nx + nz * w;
       cells[cell] = std::move(cells_[x + z * width_]);
       for (Item& item : cells[cell]) item.node->cell = cell;
       if (!cells[cell].empty()) occupied[nz * words + (nx >> 6)] |= uint64_t{1} << (nx & 63);
     }
-  for (int64_t x = 0; x < width_; ++x) columns[minX_ + x - x0] = columnUnits_[x];
-  for (int64_t z = 0; z < depth_; ++z) rows[minZ_ + z - z0] = rowUnits_[z];
+  for (int64_t x = 0; x < oldWidth; ++x) columns[minX_ + x - x0] = columnUnits_[x];
+  for (int64_t z = 0; z < oldDepth; ++z) rows[minZ_ + z - z0] = rowUnits_[z];
   cells_ = std::move(cells);
   occupied_ = std::move(occupied);
   rowWords_ = words;
@@ -278,7 +312,6 @@ bool UnitGrid::Grow(int64_t cx, int64_t cz) {
   minZ_ = z0;
   width_ = w;
   depth_ = d;
-  return true;
 }
 
 // Takes the node if it beats the best so far: nearer, or as near and added

@@ -46,6 +46,10 @@ class UnitGrid {
   Handle Add(engine::Component* unit);
   void Remove(Node& node);
   void Clear();
+  // Lays the grid out, if it must, to hold units anywhere in the box from
+  // (x0, z0) to (x1, z1) and somewhat beyond: a crowd known beforehand then
+  // lays it out once, not again and again as the crowd fills it.
+  void Cover(float x0, float z0, float x1, float z1);
 
   // A search's answer with what it depends on; the searching unit keeps it
   // from step to step. A copy serves wherever it is asked from: it answers
@@ -82,6 +86,9 @@ class UnitGrid {
   void Unplace(Node& node);
   void Detach(Node& node);
   bool Grow(int64_t cx, int64_t cz);
+  // Moves every cell to a grid of these bounds (in cells, inclusive), which
+  // hold the old ones unless the grid is empty.
+  void Reshape(int64_t x0, int64_t z0, int64_t x1, int64_t z1);
   void Mark(int64_t cell, bool held);
   void Count(int64_t cell, int delta);
   void FindBounds() const;

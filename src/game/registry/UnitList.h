@@ -40,6 +40,11 @@ class UnitList {
     nodes_.clear();
     grid_.Clear();
   }
+  // Units about to join stand between these corners (see UnitGrid::Cover).
+  void Expect(float x0, float z0, float x1, float z1) {
+    auto lock = Acquire();
+    grid_.Cover(x0, z0, x1, z1);
+  }
   size_t Count() const {
     auto lock = Acquire();
     return units_.size();

@@ -281,6 +281,32 @@ TEST_P(RegistrySearch, ListsClearedAndFilledFarOffAnswerAsTheWalkDoes) {
   }
 }
 
+// Lists told beforehand where a room's units will stand, as a door passage
+// tells them: units inside and outside the box, a box larger than the grid
+// laid out for the last, a point, one too large to lay out, and one told to
+// lists that already hold units.
+TEST_P(RegistrySearch, ListsTheirUnitsWereForetoldToAnswerAsTheWalkDoes) {
+  const float boxes[][4] = {{-10, -10, 10, 10},        {900, -100, 1200, 200}, {2000, 0, 2000, 0},
+                            {-5e5f, -5e5f, 5e5f, 5e5f}, {1000, 0, 1010, 10}};
+  for (const auto& box : boxes) {
+    const Vec3 centre(0.5f * (box[0] + box[2]), 0, 0.5f * (box[1] + box[3]));
+    canvas.listBasePlayer.Expect(box[0], box[1], box[2], box[3]);
+    canvas.listMonsters.Expect(box[0], box[1], box[2], box[3]);
+    for (int i = 0; i < 40; ++i) {
+      engine::Component& unit = i % 2 ? static_cast<engine::Component&>(NewUnit<MyPlayer>()) : NewUnit<Monster>();
+      unit.GetTransform().SetPosition(unit.GetTransform().Position() + centre);
+      Enlist(&unit);
+      if (i == 20) {  // a box beyond the grid's left, which must keep its right
+        canvas.listBasePlayer.Expect(box[0] - 90, box[1], box[0] - 80, box[1] + 5);
+        canvas.listMonsters.Expect(box[0] - 90, box[1], box[0] - 80, box[1] + 5);
+      }
+    }
+    for (int i = 0; i < 60; ++i)
+      ASSERT_NO_FATAL_FAILURE(ExpectSameAsWalk(Spot() + centre)) << "box at " << centre.x << ", search " << i;
+    ClearAsTheRoomChangeDoes();
+  }
+}
+
 // A list searched beyond the registry's range, so that rows of cells longer
 // than a machine word are searched, over sparse rows and wide gaps.
 TEST_P(RegistrySearch, SearchesFarBeyondTheRangeAnswerAsTheWalkDoes) {
