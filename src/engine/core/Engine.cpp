@@ -245,7 +245,8 @@ void Engine::Adopt(std::vector<std::unique_ptr<SceneObject>> objects) {
 
 struct Engine::CloneScratch {
   CloneMap map;
-  std::vector<Component*> made;  // in creation order
+  std::vector<SceneObject*> objects;  // in creation order, as the plan's parts
+  std::vector<Component*> made;       // in creation order
   // Those with fields that may refer into the clone, copied once every copy exists.
   std::vector<std::pair<const Component*, Component*>> referring;
 };
@@ -274,9 +275,11 @@ SceneObject& Engine::Instantiate(const SceneObject& original, SceneObject* paren
   std::unique_ptr<CloneScratch> scratch = std::move(cloneScratch_);
   if (!scratch) scratch = std::make_unique<CloneScratch>();
   CloneMap& map = scratch->map;
+  auto& objects = scratch->objects;
   auto& made = scratch->made;
   auto& referring = scratch->referring;
   map.Clear();
+  objects.clear();
   made.clear();
   referring.clear();
   map.Reserve(parts.size() + plan.Components());
@@ -289,24 +292,29 @@ SceneObject& Engine::Instantiate(const SceneObject& original, SceneObject* paren
         const SceneObject& src = *part.source;
         objects_.push_back(std::unique_ptr<SceneObject>(new SceneObject(src, SceneObject::CopyTag{})));
         SceneObject* dst = objects_.back().get();
+        objects.push_back(dst);
         if (part.parent != ClonePlan::kNoParent) {
-          SceneObject* copyParent = objects_[first + part.parent].get();
+          SceneObject* copyParent = objects[part.parent];
           dst->Link(copyParent);
           copyParent->children_.push_back(dst);
         }
         map.Add(&src, dst);
-        dst->components_.reserve(src.components_.size());
-        for (auto& c : src.components_) {
-          const TypeInfo& type = *c->Type();
-          std::unique_ptr<Component> owned(type.create(type));
-          Component* copy = owned.get();
-          map.Add(c.get(), copy);
-          copy->owner_ = dst;
-          dst->components_.push_back(std::move(owned));
-          type.CopyMapFreeFields(*c, *copy);
-          copy->SetEnabled(c->Enabled());
-          made.push_back(copy);
-          if (type.HasMappedFields()) referring.emplace_back(c.get(), copy);
+        const auto& from = src.components_;
+        if (const size_t count = from.size()) {
+          dst->components_.reserve(count);
+          for (size_t i = 0; i < count; ++i) {
+            const Component& c = *from[i];
+            const TypeInfo& type = *c.Type();
+            std::unique_ptr<Component> owned(type.create(type));
+            Component* copy = owned.get();
+            map.Add(&c, copy);
+            copy->owner_ = dst;
+            dst->components_.push_back(std::move(owned));
+            type.CopyMapFreeFields(c, *copy);
+            copy->SetEnabled(c.Enabled());
+            made.push_back(copy);
+            if (type.HasMappedFields()) referring.emplace_back(&c, copy);
+          }
         }
         dst->children_.reserve(src.children_.size());
       }
@@ -318,22 +326,30 @@ SceneObject& Engine::Instantiate(const SceneObject& original, SceneObject* paren
     objects_.erase(objects_.begin() + static_cast<ptrdiff_t>(first), objects_.end());
     throw;
   }
-  SceneObject* root = objects_[first].get();
+  SceneObject* root = objects.front();
   root->transform_.SetLocalPosition(original.transform_.Position());
   root->transform_.SetLocalRotation(original.transform_.Rotation());
   root->transform_.SetLocalScale(original.transform_.LossyScale());
-  for (size_t i = first; i < objects_.size(); ++i) {
-    objects_[i]->engine_ = this;
-    objects_[i]->serial_ = nextObjectSerial_++;
+  for (SceneObject* o : objects) {
+    o->engine_ = this;
+    o->serial_ = nextObjectSerial_++;
   }
   // Registered as one by one (see RegisterComponent), the lists that take
-  // every component filled at once.
+  // every component filled at once; the list of a type found once for a
+  // run of components of that type.
+  const TypeInfo* listed = nullptr;
+  ComponentList* ofType = nullptr;
   for (Component* c : made) {
     c->serial_ = nextSerial_++;
     c->engine_ = this;
-    byType_[TypeSlot(*c)]->push_back(c);
-    if (c->Type()->hasUpdate) updated_.push_back(c);
-    if (c->Type()->hasFixedUpdate) fixedUpdated_.push_back(c);
+    const TypeInfo* type = c->Type();
+    if (type != listed) {
+      listed = type;
+      ofType = byType_[TypeSlot(*c)].get();
+    }
+    ofType->push_back(c);
+    if (type->hasUpdate) updated_.push_back(c);
+    if (type->hasFixedUpdate) fixedUpdated_.push_back(c);
   }
   components_.insert(components_.end(), made.begin(), made.end());
   pendingStart_.insert(pendingStart_.end(), made.begin(), made.end());

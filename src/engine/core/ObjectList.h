@@ -39,9 +39,8 @@ class ObjectList {
     if (n > (head_ ? head_->room : 0)) Regrow(n);
   }
   void push_back(T item) {
-    const size_t n = size();
-    if (n == (head_ ? head_->room : 0)) Regrow(n < 2 ? 2 : 2 * n);
-    new (Items() + n) T(std::move(item));
+    if (!head_ || head_->size == head_->room) Regrow(!head_ || head_->size < 2 ? 2 : 2 * size_t{head_->size});
+    new (Items() + head_->size) T(std::move(item));
     ++head_->size;
   }
   // Takes out [first, last), as a vector's erase after std::remove.
