@@ -9,11 +9,13 @@ namespace engine {
 // One clip of an Animation, with its time and blend weight.
 class AnimationState {
  public:
-  explicit AnimationState(std::shared_ptr<const AnimationClip> clip) : clip_(std::move(clip)) {}
+  // The clip is held by whoever makes the state (its player's list of
+  // clips), for longer than the state lives.
+  explicit AnimationState(const std::shared_ptr<const AnimationClip>& clip) : clip_(clip.get()), shared_(&clip) {}
 
   const std::string& Name() const { return clip_->name; }
   const AnimationClip& Clip() const { return *clip_; }
-  const std::shared_ptr<const AnimationClip>& SharedClip() const { return clip_; }
+  const std::shared_ptr<const AnimationClip>& SharedClip() const { return *shared_; }
   float Length() const { return clip_->length; }
   // Seconds played; a looping or clamped clip keeps counting past its length.
   double Time() const { return time_; }
@@ -25,7 +27,8 @@ class AnimationState {
 
  private:
   friend class Animation;
-  std::shared_ptr<const AnimationClip> clip_;
+  const AnimationClip* clip_;
+  const std::shared_ptr<const AnimationClip>* shared_;
   double time_ = 0;
   float weight_ = 0;
   // A fade moves the weight towards targetWeight_ at a fixed rate (the whole
