@@ -44,9 +44,10 @@ void Animation::Start() {
 
 AnimationState* Animation::Find(const std::string& name, bool warn) {
   Load();
-  const std::vector<std::string>& names = clipList_->names;
-  for (size_t i = 0; i < names.size(); ++i)
-    if (names[i] == name) return &states_[i];
+  // None when the library threw while the clips were loaded.
+  if (clipList_)
+    for (size_t i = 0; i < clipList_->names.size(); ++i)
+      if (clipList_->names[i] == name) return &states_[i];
   // Once per name: game code asks again every step.
   if (warn && warned_.insert(name).second)
     Log::Warning("Animation on '" + GameObject().Name() + "' has no clip '" + name + "'");
