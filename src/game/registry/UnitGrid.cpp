@@ -18,8 +18,9 @@ constexpr int64_t kMaxCells = 1 << 20;  // a bound on the grid's memory (a squar
 constexpr int64_t kSlack = 16;          // cells added around a unit that grows the grid
 
 // Fewer cells than this along a row are looked at one by one, more through
-// the row's bits: in a crowd a search reads a few cells of each row.
-constexpr int64_t kShortRow = 8;
+// the row's bits: in a crowd a search reads a few cells of each row, mostly
+// full, which the bits would not spare.
+constexpr int64_t kShortRow = 24;
 constexpr int64_t kMemoCells = 36;      // a memo that would check more cells holds only while nothing changes
 constexpr size_t kKeptRemoved = 256;    // removed nodes kept before a new layout lets them go
 
@@ -425,6 +426,21 @@ const UnitGrid::Node* UnitGrid::Seed(const Memo& memo) const {
   return node;
 }
 
+// The units of the cells from x0 to x1 on row z (in the grid's own cells)
+// that hold any, in order along the row: the row's bits are read 64 at a
+// time (a row ends in a spare word). Apart from the search's loop, which it
+// would crowd: a long row is rare in a crowd.
+[[gnu::noinline]] void UnitGrid::OfferHeld(int64_t z, int64_t x0, int64_t x1, const engine::Vec3& from, Best& best) const {
+  const std::vector<Item>* cells = cells_.data() + z * width_;
+  const uint64_t* words = occupied_.data() + z * rowWords_;
+  for (int64_t x = x0; x <= x1; x += 64) {
+    const int64_t k = x >> 6, s = x & 63;
+    uint64_t held = (words[k] >> s) | (words[k + 1] << 1 << (63 - s));
+    if (x1 - x < 63) held &= (uint64_t{2} << (x1 - x)) - 1;
+    for (; held; held &= held - 1) OfferItems(cells[x + __builtin_ctzll(held)], from, best);
+  }
+}
+
 // Only the cells in use that a unit as near as the best so far could stand
 // in are visited: row by row outwards from the query's (that row, the one
 // above, the one below, and so on), each row from where the circle of that
@@ -432,7 +448,8 @@ const UnitGrid::Node* UnitGrid::Seed(const Memo& memo) const {
 // are found; the slop covers the rounding of float distances, and height
 // only adds to a distance. Beyond a row out of reach, the rows further that
 // way are further still. Every search of every unit comes here, mostly for
-// one row of a few cells, so it is one loop without calls.
+// one row of a few cells, so that is one loop without calls; rows that hold
+// no unit are passed over, and long ones read through their bits.
 void UnitGrid::SearchRows(const engine::Vec3& from, Best& best) const {
   if (boundsStale_) FindBounds();
   if (usedX1_ < usedX0_) return;
@@ -452,24 +469,15 @@ void UnitGrid::SearchRows(const engine::Vec3& from, Best& best) const {
         return;
       }
     } else if (rowUnits_[z - minZ_] > 0) {
-      // Within a grid's width of the query; the cells on the row are clamped
-      // to the bounds in use, and only those that hold units are visited, in
-      // order along the row.
+      // Within a grid's width of the query; the cells on the row are clamped to the bounds in use.
       const double w = std::min(std::sqrt(reach * reach - ez * ez), 4.0 * kFar);
-      const int64_t x0 = std::max(usedX0_, CellOf(qx - w)) - minX_, x1 = std::min(usedX1_, CellOf(qx + w)) - minX_;
-      const std::vector<Item>* cells = cells_.data() + (z - minZ_) * width_;
+      const int64_t x0 = std::max(usedX0_, CellOf(qx - w)), x1 = std::min(usedX1_, CellOf(qx + w));
       if (x1 - x0 < kShortRow) {
+        const std::vector<Item>* cells = cells_.data() + (z - minZ_) * width_ - minX_;
         for (int64_t x = x0; x <= x1; ++x)
           if (!cells[x].empty()) OfferItems(cells[x], from, best);
       } else {
-        // The row's bits from x on, 64 at a time (a row ends in a spare word).
-        const uint64_t* words = occupied_.data() + (z - minZ_) * rowWords_;
-        for (int64_t x = x0; x <= x1; x += 64) {
-          const int64_t k = x >> 6, s = x & 63;
-          uint64_t held = (words[k] >> s) | (words[k + 1] << 1 << (63 - s));
-          if (x1 - x < 63) held &= (uint64_t{2} << (x1 - x)) - 1;
-          for (; held; held &= held - 1) OfferItems(cells[x + __builtin_ctzll(held)], from, best);
-        }
+        OfferHeld(z - minZ_, x0 - minX_, x1 - minX_, from, best);
       }
     }
     up = up && above < usedZ1_;

@@ -95,6 +95,7 @@ class UnitGrid {
   void SearchRows(const engine::Vec3& from, Best& best) const;
   static void Offer(const Node& node, uint64_t order, float d, Best& best);
   static void OfferItems(const std::vector<Item>& items, const engine::Vec3& from, Best& best);
+  void OfferHeld(int64_t z, int64_t x0, int64_t x1, const engine::Vec3& from, Best& best) const;
   void Stamp(int64_t cell) { stamps_[cell] = ++clock_; }
   bool Holds(const Memo& memo, const engine::Vec3& from, float limit) const;
   Best Search(const engine::Vec3& from, float limit, const Node* seed = nullptr) const;
