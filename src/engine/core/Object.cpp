@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <new>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -47,6 +48,36 @@ constexpr bool kShareBlocks = true;
 constexpr bool kShareBlocks = true;
 #endif
 
+// Blocks given back whole wait here for the next clones of their size, up
+// to a bound: a room's clones take the blocks of the room left before.
+struct SparePool {
+  std::unordered_map<size_t, std::vector<detail::ShareBlock*>> bySize;
+  size_t bytes = 0;
+  ~SparePool();
+};
+constexpr size_t kSpareBytes = size_t{8} << 20;
+thread_local SparePool spares;
+// Set once the pool is gone at the thread's end: blocks given back later
+// (objects destroyed during exit) go straight to the heap.
+thread_local bool sparesGone = false;
+
+SparePool::~SparePool() {
+  sparesGone = true;
+  for (auto& [room, blocks] : bySize)
+    for (detail::ShareBlock* b : blocks) ::operator delete(static_cast<void*>(b));
+}
+
+// A block of exactly that room given back before, or none.
+char* TakeSpare(size_t room) {
+  if (sparesGone) return nullptr;
+  auto it = spares.bySize.find(room);
+  if (it == spares.bySize.end() || it->second.empty()) return nullptr;
+  auto* raw = reinterpret_cast<char*>(it->second.back());
+  it->second.pop_back();
+  spares.bytes -= room;
+  return raw;
+}
+
 }  // namespace
 
 using detail::handout;
@@ -56,8 +87,9 @@ using Block = detail::ShareBlock;
 ObjectBlockScope::ObjectBlockScope(size_t bytes) {
   if (!kShareBlocks || handout.block || bytes == 0) return;  // an outer scope goes on handing out its own
   owner_ = true;
-  char* raw = static_cast<char*>(::operator new(sizeof(Header) + bytes));
-  handout.block = new (raw) Block;
+  char* raw = TakeSpare(bytes);
+  if (!raw) raw = static_cast<char*>(::operator new(sizeof(Header) + bytes));
+  handout.block = new (raw) Block{0, true, bytes};
   handout.next = raw + sizeof(Header);
   handout.end = handout.next + bytes;
 }
@@ -73,7 +105,16 @@ ObjectBlockScope::~ObjectBlockScope() {
 namespace detail {
 
 void FreeShareBlock(ShareBlock* b) noexcept {
+  const size_t room = b->room;
   b->~ShareBlock();
+  if (!sparesGone && spares.bytes + room <= kSpareBytes) {
+    try {
+      spares.bySize[room].push_back(b);
+      spares.bytes += room;
+      return;
+    } catch (...) {  // no room to keep it: it goes back
+    }
+  }
   ::operator delete(static_cast<void*>(b));
 }
 

@@ -38,8 +38,9 @@ constexpr size_t BlockShare(size_t size, size_t align = 16) {
 // Every share is preceded by one of these (16 bytes, keeping its
 // alignment): the block it lies in, or none for memory of its own.
 struct ShareBlock {
-  size_t live = 0;   // shares in it not yet given back
-  bool open = true;  // its scope still hands it out
+  uint32_t live = 0;  // shares in it not yet given back
+  bool open = true;   // its scope still hands it out
+  size_t room = 0;    // bytes after its header
 };
 struct alignas(16) ShareHeader {
   ShareBlock* block;
