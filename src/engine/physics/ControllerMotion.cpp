@@ -122,67 +122,51 @@ struct Support {
   const PhysicsBody* flatTop;
 };
 
-// The capsule's box over all the sweeps of one run from `start` (up,
-// across, down by the fall and two skins), padded by a skin. False for a
-// way too long for the grid to answer for.
-bool RunBox(const PhysicsBody& self, const Vec3& start, const Vec3& motion, float skin, Vec3& lo, Vec3& hi) {
-  const float r = self.dims.x, halfHeight = 0.5f * self.dims.y;
-  const float side = r + skin;
-  lo = {std::min(start.x, start.x + motion.x) - side, start.y - halfHeight - std::max(-motion.y, 0.0f) - 3 * skin,
-        std::min(start.z, start.z + motion.z) - side};
-  hi = {std::max(start.x, start.x + motion.x) + side, start.y + halfHeight + std::max(motion.y, 0.0f) + 2 * skin,
-        std::max(start.z, start.z + motion.z) + side};
-  constexpr float kFarthest = 4 * PlaneGrid::kCell;  // well within the cells one search visits
-  for (int k = 0; k < 3; ++k)
-    if (!std::isfinite(lo[k]) || !std::isfinite(hi[k])) return false;
-  return hi.x - lo.x <= kFarthest && hi.z - lo.z <= kFarthest;
-}
-
-// Every solid the grid holds near the box, once each, in the order met (a
-// body in several cells comes once for each).
-void SolidsNear(const PlaneGrid& grid, const PhysicsBody& self, const Vec3& lo, const Vec3& hi,
-                std::vector<PhysicsBody*>& near) {
-  near.clear();
-  grid.ForEachNear(lo, hi, kGridMovers | kGridSolids, [&](PhysicsBody& other) {
-    if (SolidNear(self, other, lo, hi) && std::find(near.begin(), near.end(), &other) == near.end())
-      near.push_back(&other);
-  });
-}
-
-// A run from `start` that nothing solid near it (all of `near`, found in its
-// RunBox) could stop, but for level tops under a straight fall: each the top
-// of a box lying under the whole capsule, clear of it. Then every sweep of
-// the run is what SolidInWay makes of those tops alone (Bullet would skip
-// each of them and find nothing else). False, leaving the move to the
-// sweeps, for anything else near.
-bool OnlyTopsNear(const PhysicsBody& self, const Vec3& start, const Vec3& motion, float skin,
-                  const std::vector<PhysicsBody*>& near, std::vector<const PhysicsBody*>& tops) {
+// A move that nothing solid the grid holds near its way could stop, but
+// for level tops under a straight fall: each the top of a box lying under
+// the whole capsule, clear of it. Then every sweep of the move is what
+// SolidInWay makes of those tops alone (Bullet would skip each of them and
+// find nothing else). False, leaving the move to the sweeps, for anything
+// else near, or a way too long for the grid to answer for.
+bool OnlyTopsInWay(const PlaneGrid& grid, const PhysicsBody& self, const Vec3& start, const Vec3& motion, float skin,
+                   std::vector<const PhysicsBody*>& tops) {
+  tops.clear();
   // As Run sweeps a fall: down by it and two skins, a way SolidInWay sees as downward.
   const bool fall =
       motion.x == 0 && motion.z == 0 && motion.y <= 0 && (start + -kUp * (2 * skin - motion.y)).y - start.y < 0;
-  tops.clear();
-  for (const PhysicsBody* other : near) {
-    if (!fall || !FlatTopUnder(self, *other, start)) return false;
-    tops.push_back(other);
-  }
-  return true;
+  const float r = self.dims.x, halfHeight = 0.5f * self.dims.y;
+  // The capsule's box over all the sweeps of one run (up, across, down by
+  // the fall and two skins), padded by a skin.
+  const float side = r + skin;
+  const Vec3 lo{std::min(start.x, start.x + motion.x) - side,
+                start.y - halfHeight - std::max(-motion.y, 0.0f) - 3 * skin,
+                std::min(start.z, start.z + motion.z) - side};
+  const Vec3 hi{std::max(start.x, start.x + motion.x) + side, start.y + halfHeight + std::max(motion.y, 0.0f) + 2 * skin,
+                std::max(start.z, start.z + motion.z) + side};
+  constexpr float kFarthest = 4 * PlaneGrid::kCell;  // well within the cells one search visits
+  for (int k = 0; k < 3; ++k)
+    if (!std::isfinite(lo[k]) || !std::isfinite(hi[k])) return false;
+  if (hi.x - lo.x > kFarthest || hi.z - lo.z > kFarthest) return false;
+  bool clear = true;
+  grid.ForEachNear(lo, hi, kGridMovers | kGridSolids, [&](const PhysicsBody& other) {
+    if (!clear || !SolidNear(self, other, lo, hi)) return;
+    if (!fall || !FlatTopUnder(self, other, start)) {
+      clear = false;
+      return;
+    }
+    // A body in several cells comes once for each.
+    if (std::find(tops.begin(), tops.end(), &other) == tops.end()) tops.push_back(&other);
+  });
+  return clear;
 }
 
-// The capsule's box where it stands, padded by a skin: what could touch it.
-void StandingBox(const PhysicsBody& self, float skin, Vec3& lo, Vec3& hi) {
-  const Vec3 pad{skin, skin, skin};
-  lo = self.at - self.halfExtents - pad;
-  hi = self.at + self.halfExtents + pad;
-}
-
-// Whether at most one solid could touch the capsule where it stands (in
-// `near`, if one): then a contact test of the capsule against that one
-// finds all the broadphase would have found. Asked of the grid, or of the
-// solids already found near a box that holds the capsule's.
+// Whether the grid holds at most one solid that could touch the capsule
+// where it stands (in `near`, if one): then a contact test of the capsule
+// against that one finds all the broadphase would have found.
 bool AtMostOneSolidNear(const PlaneGrid& grid, const PhysicsBody& self, float skin, PhysicsBody*& near) {
   near = nullptr;
-  Vec3 lo, hi;
-  StandingBox(self, skin, lo, hi);
+  const Vec3 pad{skin, skin, skin};
+  const Vec3 lo = self.at - self.halfExtents - pad, hi = self.at + self.halfExtents + pad;
   bool one = true;
   grid.ForEachNear(lo, hi, kGridMovers | kGridSolids, [&](PhysicsBody& other) {
     if (!one || &other == near || !SolidNear(self, other, lo, hi)) return;
@@ -190,23 +174,6 @@ bool AtMostOneSolidNear(const PlaneGrid& grid, const PhysicsBody& self, float sk
     near = &other;
   });
   return one;
-}
-
-bool AtMostOneOf(const std::vector<PhysicsBody*>& found, const PhysicsBody& self, float skin, PhysicsBody*& near) {
-  near = nullptr;
-  Vec3 lo, hi;
-  StandingBox(self, skin, lo, hi);
-  for (PhysicsBody* other : found) {
-    if (!SolidNear(self, *other, lo, hi)) continue;
-    if (near) return false;
-    near = other;
-  }
-  return true;
-}
-
-bool Holds(const Vec3& lo, const Vec3& hi, const Vec3& innerLo, const Vec3& innerHi) {
-  return lo.x <= innerLo.x && lo.y <= innerLo.y && lo.z <= innerLo.z && hi.x >= innerHi.x && hi.y >= innerHi.y &&
-         hi.z >= innerHi.z;
 }
 
 class Mover {
@@ -418,22 +385,12 @@ ECollisionFlags PhysicsWorld::MoveController(CharacterController& cc, Vec3 motio
       if (!current) FlushAabbs(EFlush::kSolids);
       current = true;
     };
-    // The solids near the run from where it stands, looked up once: the
-    // first look for what it was put into and the look for level tops both
-    // ask within them while it stays there.
-    thread_local std::vector<PhysicsBody*> nearRun;
-    Vec3 runLo, runHi;
-    bool runKnown = gridFirst && RunBox(b, b.at, motion, Skin(cc), runLo, runHi);
-    if (runKnown) SolidsNear(impl_->grid, b, runLo, runHi, nearRun);
     // Out of anything it was put into (a teleport, a controller enabled where
     // another stands): sweeps that start inside a shape cannot leave it.
     for (int i = 0; i < 4 && !calm; ++i) {
       Penetration overlap(b);
       PhysicsBody* near = nullptr;
-      Vec3 standLo, standHi;
-      StandingBox(b, Skin(cc), standLo, standHi);
-      const bool known = runKnown && Holds(runLo, runHi, standLo, standHi);
-      if (gridFirst && (known ? AtMostOneOf(nearRun, b, Skin(cc), near) : AtMostOneSolidNear(impl_->grid, b, Skin(cc), near))) {
+      if (gridFirst && AtMostOneSolidNear(impl_->grid, b, Skin(cc), near)) {
         if (near) {
           // Bullet's copy of a controller's pose may wait (see Moved).
           for (PhysicsBody* x : {&b, near})
@@ -447,7 +404,6 @@ ECollisionFlags PhysicsWorld::MoveController(CharacterController& cc, Vec3 motio
       if (overlap.push == Vec3(0)) break;
       const Vec3 out = overlap.push + glm::normalize(overlap.push) * Skin(cc);
       SetOrigin(b, ToBt(b.at) + ToBt(out));
-      runKnown = false;
       if (current) impl_->world.updateSingleAabb(&b.object);
       else MarkStale(b);
     }
@@ -455,11 +411,7 @@ ECollisionFlags PhysicsWorld::MoveController(CharacterController& cc, Vec3 motio
     end = start;
     std::optional<Support> ground;
     thread_local std::vector<const PhysicsBody*> tops;
-    if (gridFirst && !runKnown && RunBox(b, start, motion, Skin(cc), runLo, runHi)) {
-      SolidsNear(impl_->grid, b, runLo, runHi, nearRun);
-      runKnown = true;
-    }
-    if (runKnown && OnlyTopsNear(b, start, motion, Skin(cc), nearRun, tops)) {
+    if (gridFirst && OnlyTopsInWay(impl_->grid, b, start, motion, Skin(cc), tops)) {
       // A unit just placed, or in the open: nothing to step onto.
       ++impl_->flatMoves;
       Mover mover(impl_->world, b, cc, cosLimit, &tops);
