@@ -109,13 +109,6 @@ void TypeInfo::CopyMappedFields(const Component& src, Component& dst, const Clon
   Copy(copyRuns.data() + mapFreeRuns, copyRuns.data() + copyRuns.size(), src, dst, map);
 }
 
-std::unique_ptr<Component> TypeInfo::Clone(const Component& src, const CloneMap& map) const {
-  auto c = Create();
-  CopyFields(src, *c, map);
-  c->SetEnabled(src.Enabled());
-  return c;
-}
-
 TypeRegistry& TypeRegistry::Instance() {
   static TypeRegistry registry;
   return registry;

@@ -285,8 +285,8 @@ struct TypeInfo {
   // And its own Start or OnDestroy: the default ones are not called at all.
   bool hasStart = true;
   bool hasOnDestroy = true;
-  // What CopyFields does: a run of plain fields' bytes, or one field's copy
-  // (none: bytes). Those that never read the clone map come first.
+  // One step of a field copy: a run of plain fields' bytes, or one field's
+  // copy (none: bytes). Those that never read the clone map come first.
   struct CopyRun {
     uint32_t offset = 0, bytes = 0;
     void (*copy)(const void* from, void* to, const CloneMap& map) = nullptr;
@@ -304,21 +304,14 @@ struct TypeInfo {
     c->typeKey_ = static_cast<uint32_t>(index + 1);
     return c;
   }
-  // Every field of src into dst, as their copies do one by one.
-  void CopyFields(const Component& src, Component& dst, const CloneMap& map) const {
-    CopyMapFreeFields(src, dst);
-    CopyMappedFields(src, dst, map);
-  }
   // The fields whose copy never reads the clone map, and then the others:
   // a clone copies the first as it makes each component, and the others
   // once every copy exists.
   void CopyMapFreeFields(const Component& src, Component& dst) const;
   void CopyMappedFields(const Component& src, Component& dst, const CloneMap& map) const;
   bool HasMappedFields() const { return mapFreeRuns < copyRuns.size(); }
-  // Plans CopyFields once the fields are known.
+  // Plans the copy runs once the fields are known.
   void PlanCopies();
-  // A new component of this type with every field copied from src.
-  std::unique_ptr<Component> Clone(const Component& src, const CloneMap& map) const;
 };
 
 template <class C>
