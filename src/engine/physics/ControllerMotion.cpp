@@ -312,13 +312,14 @@ class Mover {
   }
 
   bool Sweep(const Vec3& from, const Vec3& dir, float dist, SweepHit& hit) const {
-    const btTransform a(btQuaternion::getIdentity(), ToBt(from));
-    const btTransform b(btQuaternion::getIdentity(), ToBt(from + dir * dist));
-    SolidInWay callback(body_, a.getOrigin(), b.getOrigin());
+    const btVector3 a = ToBt(from), b = ToBt(from + dir * dist);
+    SolidInWay callback(body_, a, b);
     if (tops_) {
       for (const PhysicsBody* top : *tops_) callback.LandOnFlatTop(*top);
     } else {
-      world_.convexSweepTest(shape_, a, b, callback);
+      // The capsule stays upright: the identity basis as such, not made from a quaternion.
+      const btMatrix3x3& upright = btMatrix3x3::getIdentity();
+      world_.convexSweepTest(shape_, btTransform(upright, a), btTransform(upright, b), callback);
     }
     if (callback.flatTop && (!callback.hasHit() || callback.flatTopFraction <= callback.m_closestHitFraction)) {
       hit.distance = callback.flatTopFraction * dist;
