@@ -166,9 +166,17 @@ void Engine::RunPendingStarts() {
       Waiting& w = waiting_[i];
       if (w.blocker && blockersOf == SceneObject::ParentEpoch() && !w.blocker->activeSelf_) {
         // Those of one inactive object were listed together, and are held back alike.
-        while (i + 1 < waiting_.size() && waiting_[i + 1].blocker == w.blocker) ++i;
+        if (w.heldUpTo) {
+          if (w.heldEnd >= waiting_.size() || waiting_[w.heldEnd].serial != w.heldUpTo) w.heldEnd = LastHeldWith(i);
+          i = w.heldEnd;
+        } else {
+          while (i + 1 < waiting_.size() && waiting_[i + 1].blocker == w.blocker) ++i;
+          w.heldUpTo = waiting_[i].serial;
+          w.heldEnd = i;
+        }
         continue;
       }
+      w.heldUpTo = 0;
       if (startable(*w.component)) {
         start(*w.component);
         startedAny = true;
@@ -177,6 +185,10 @@ void Engine::RunPendingStarts() {
         unblocked += !w.blocker;
       }
     }
+    // A run walked before this look may now hold one whose blocker a Start
+    // changed behind it.
+    if (SceneObject::HierarchyEpoch() != epoch)
+      for (Waiting& w : waiting_) w.heldUpTo = 0;
     if (startedAny)
       waiting_.erase(std::remove_if(waiting_.begin(), waiting_.end(), [](const Waiting& w) { return w.component->started_; }),
                      waiting_.end());
@@ -188,13 +200,31 @@ void Engine::RunPendingStarts() {
     if (startable(*c)) {
       start(*c);
     } else if (c->IsAlive() && !c->started_) {
-      waiting_.push_back({c, blocker(*c)});
+      waiting_.push_back({c, blocker(*c), c->serial_});
       waitingUnblocked_ += !waiting_.back().blocker;
     }
   }
   pendingStart_.clear();
   // A Start that changed activity or parents leaves the next look to do.
   waitingEpoch_ = SceneObject::HierarchyEpoch() == epoch ? epoch : 0;
+}
+
+size_t Engine::LastHeldWith(size_t first) const {
+  // Runs lose members only (to starts and destruction), never gain any
+  // between them, so the run ends at the last serial it had: gallop to it.
+  const uint64_t upTo = waiting_[first].heldUpTo;
+  size_t below = first, step = 1;
+  size_t above = first + 1;
+  while (above < waiting_.size() && waiting_[above].serial <= upTo) {
+    below = above;
+    step *= 2;
+    above = below + step;
+  }
+  above = std::min(above, waiting_.size());
+  const auto beyond = std::upper_bound(waiting_.begin() + static_cast<std::ptrdiff_t>(below) + 1,
+                                       waiting_.begin() + static_cast<std::ptrdiff_t>(above), upTo,
+                                       [](uint64_t s, const Waiting& w) { return s < w.serial; });
+  return static_cast<size_t>(beyond - waiting_.begin()) - 1;
 }
 
 inline size_t Engine::TypeSlot(const Component& c) {

@@ -217,8 +217,15 @@ class Engine {
   struct Waiting {
     Component* component;
     const SceneObject* blocker;  // none when only the component is disabled
+    uint64_t serial;             // the component's
+    // With a blocker, the serial of the last one next in the list held back
+    // by the same, as walked once: the run is passed over by a search after.
+    // 0 until walked.
+    uint64_t heldUpTo = 0;
+    size_t heldEnd = 0;  // where that last one was, unless some went since
   };
   std::vector<Waiting> waiting_;
+  size_t LastHeldWith(size_t first) const;  // the last index of the run walked from there
   uint64_t waitingParentEpoch_ = 0;
   uint64_t waitingEpoch_ = 0;    // the hierarchy epoch of the last look at them, or 0
   size_t waitingUnblocked_ = 0;  // of them, at least those held back by nothing but being disabled

@@ -34,6 +34,8 @@ class alignas(64) SceneObject final : public Object {
 
   bool ActiveSelf() const { return activeSelf_; }
   void SetActive(bool active) {
+    // What is kept until the epoch changes stays true when nothing changes.
+    if (activeSelf_ == active) return;
     activeSelf_ = active;
     ++detail::hierarchyEpoch;
   }
