@@ -91,6 +91,13 @@ TEST(Instantiate, InactiveTemplateGivesInactiveClone) {
 
 namespace {
 
+// A template of `parts` children, each with a Linker numbered by its place.
+SceneObject& UnitOfParts(Engine& e, int parts) {
+  SceneObject& tpl = e.CreateObject("unit");
+  for (int i = 0; i < parts; ++i) e.CreateObject("part" + std::to_string(i), &tpl).AddComponent<Linker>().number = i;
+  return tpl;
+}
+
 // Other clones of the template come and go, writing over every part, so
 // that memory a kept part still used would show it.
 void ChurnClones(Engine& e, SceneObject& tpl) {
@@ -109,8 +116,7 @@ TEST(Instantiate, PartOfACloneOutlivesTheRest) {
   // stay whole while the rest goes and other clones come and go.
   RegisterTestType<Linker>("Linker");
   Engine e;
-  SceneObject& tpl = e.CreateObject("unit");
-  for (int i = 0; i < 8; ++i) e.CreateObject("part" + std::to_string(i), &tpl).AddComponent<Linker>().number = i;
+  SceneObject& tpl = UnitOfParts(e, 8);
   SceneObject& copy = e.Instantiate(tpl);
   SceneObject& kept = *copy.GetChild(3);
   kept.SetParent(nullptr);
@@ -214,8 +220,7 @@ TEST(Instantiate, AClonesListsGrowOutOfItsBlock) {
   // later, they move to the heap and the block goes when the rest does.
   RegisterTestType<Linker>("Linker");
   Engine e;
-  SceneObject& tpl = e.CreateObject("unit");
-  for (int i = 0; i < 4; ++i) e.CreateObject("part" + std::to_string(i), &tpl).AddComponent<Linker>().number = i;
+  SceneObject& tpl = UnitOfParts(e, 4);
   SceneObject& copy = e.Instantiate(tpl);
   SceneObject& kept = *copy.GetChild(2);
   for (int i = 0; i < 5; ++i) kept.AddComponent<Linker>().number = 10 + i;
