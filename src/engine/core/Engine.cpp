@@ -244,13 +244,17 @@ size_t Engine::AddTypeSlot(const Component& c) {
   return slot->second;
 }
 
-void Engine::RegisterComponent(Component& c) {
+inline void Engine::JoinLists(Component& c, ComponentList& ofType) {
   c.serial_ = nextSerial_++;
   c.engine_ = this;
-  components_.push_back(&c);
-  byType_[TypeSlot(c)]->push_back(&c);
+  ofType.push_back(&c);
   if (!c.Type() || c.Type()->hasUpdate) updated_.push_back(&c);
   if (!c.Type() || c.Type()->hasFixedUpdate) fixedUpdated_.push_back(&c);
+}
+
+void Engine::RegisterComponent(Component& c) {
+  JoinLists(c, *byType_[TypeSlot(c)]);
+  components_.push_back(&c);
   pendingStart_.push_back(&c);
 }
 
@@ -370,16 +374,11 @@ SceneObject& Engine::Instantiate(const SceneObject& original, SceneObject* paren
   const TypeInfo* listed = nullptr;
   ComponentList* ofType = nullptr;
   for (Component* c : made) {
-    c->serial_ = nextSerial_++;
-    c->engine_ = this;
-    const TypeInfo* type = c->Type();
-    if (type != listed) {
-      listed = type;
+    if (c->Type() != listed) {
+      listed = c->Type();
       ofType = byType_[TypeSlot(*c)].get();
     }
-    ofType->push_back(c);
-    if (type->hasUpdate) updated_.push_back(c);
-    if (type->hasFixedUpdate) fixedUpdated_.push_back(c);
+    JoinLists(*c, *ofType);
   }
   components_.insert(components_.end(), made.begin(), made.end());
   pendingStart_.insert(pendingStart_.end(), made.begin(), made.end());

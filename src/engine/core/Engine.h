@@ -236,6 +236,8 @@ class Engine {
   std::vector<size_t> slotOfType_;  // by TypeInfo::index
   size_t TypeSlot(const Component& c);
   size_t AddTypeSlot(const Component& c);  // a type not seen before
+  // Its serial, and the lists of its type and of the calls it takes.
+  void JoinLists(Component& c, ComponentList& ofType);
   std::vector<std::unique_ptr<ComponentList>> byType_;
   struct TypeQuery {
     std::vector<signed char> verdicts;  // per list of byType_: -1 not yet known, 0 no, 1 yes
