@@ -639,13 +639,13 @@ std::vector<SceneObject*> Engine::RootObjects() const {
 
 SceneObject* Engine::Find(std::string_view name) const {
   for (auto& o : objects_)
-    if (o->name_ == name && o->ActiveInHierarchy()) return o.get();
+    if (o->Name() == name && o->ActiveInHierarchy()) return o.get();
   return nullptr;
 }
 
 SceneObject* Engine::FindIncludingInactive(std::string_view name) const {
   for (auto& o : objects_)
-    if (o->name_ == name) return o.get();
+    if (o->Name() == name) return o.get();
   return nullptr;
 }
 

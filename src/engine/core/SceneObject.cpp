@@ -40,7 +40,7 @@ bool SceneObject::IsDescendantOf(const SceneObject& other) const {
 void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
   if (parent == parent_) return;
   if (parent && (parent == this || parent->IsDescendantOf(*this)))
-    throw std::invalid_argument("SetParent: '" + name_ + "' cannot be its own ancestor");
+    throw std::invalid_argument("SetParent: '" + Name() + "' cannot be its own ancestor");
   const Vec3 pos = transform_.Position();
   const Quat rot = transform_.Rotation();
   const Vec3 scale = transform_.LossyScale();
@@ -69,7 +69,7 @@ SceneObject* SceneObject::FindChild(std::string_view path) const {
     const std::string_view part = path.substr(0, slash);
     const SceneObject* next = nullptr;
     for (auto* c : at->children_)
-      if (c->name_ == part) {
+      if (c->Name() == part) {
         next = c;
         break;
       }

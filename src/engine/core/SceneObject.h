@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/ObjectList.h"
+#include "engine/core/SharedName.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -29,8 +30,8 @@ class alignas(64) SceneObject final : public Object {
   explicit SceneObject(std::string name = "Object");
   ~SceneObject() override;
 
-  const std::string& Name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
+  const std::string& Name() const { return name_.Str(); }
+  void SetName(std::string name) { name_.Set(std::move(name)); }
 
   bool ActiveSelf() const { return activeSelf_; }
   void SetActive(bool active) {
@@ -144,7 +145,7 @@ class alignas(64) SceneObject final : public Object {
   ObjectList<SceneObject*> children_;
   uint64_t serial_ = 0;  // order of joining the engine's objects
   alignas(64) Transform transform_;
-  std::string name_;
+  SharedName name_;  // a clone shares its original's
   double destroyAt_ = 0;
 };
 
