@@ -4,7 +4,6 @@
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/Engine.h"
-#include "engine/physics/Collider.h"
 
 namespace engine {
 namespace {
@@ -28,8 +27,8 @@ Vec3 AnimatedComponent::BoundsCentre() const { return GetTransform().Position();
 
 // Hit volumes are looked for once, when a track is bound: they come with the
 // model, not later.
-void AnimatedComponent::Bound(SceneObject& target, bool& carriesVolume, const Vec3& centre) {
-  carriesVolume = target.GetComponentInChildren<Collider>(true) != nullptr;
+void AnimatedComponent::Bound(SceneObject& target, const ClipTrack& track, bool& carriesVolume, const Vec3& centre) {
+  carriesVolume = track.volumes.CarriesVolume(target);
   reach_ = std::max(reach_, Distance(target.GetTransform().Position(), centre) + kLimb);
 }
 
@@ -151,7 +150,7 @@ void AnimatedComponent::Bind(ClipBinding& binding, const AnimationClip& clip) {
     Binding& b = binding.tracks.emplace_back(Binding{bound, entry, false});
     SceneObject* target = b.target.Get();
     if (!target) continue;
-    Bound(*target, b.carriesVolume, centre);
+    Bound(*target, clip.tracks[i], b.carriesVolume, centre);
     for (size_t k = 0; k < i && !binding.shared; ++k) binding.shared = binding.tracks[k].target.Get() == target;
   }
 }
@@ -162,7 +161,7 @@ SceneObject* AnimatedComponent::Rebind(Binding& b, const ClipTrack& track) {
   if (!bound.Get()) bound = GameObject().FindChild(track.path);
   b.target = bound;
   SceneObject* target = b.target.Get();
-  if (target) Bound(*target, b.carriesVolume, BoundsCentre());
+  if (target) Bound(*target, track, b.carriesVolume, BoundsCentre());
   return target;
 }
 

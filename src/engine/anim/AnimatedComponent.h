@@ -104,7 +104,7 @@ class AnimatedComponent : public Component {
     std::string path;
     Ref<SceneObject> target;
   };
-  void Bound(SceneObject& target, bool& carriesVolume, const Vec3& centre);
+  void Bound(SceneObject& target, const ClipTrack& track, bool& carriesVolume, const Vec3& centre);
   BoundClip& BindingOf(const std::shared_ptr<const AnimationClip>& clip) {
     if (!lastClip_.owner_before(clip) && !clip.owner_before(lastClip_)) return last_;
     return FindBinding(clip);

@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/TrackPaths.h"
+#include "engine/anim/VolumeHints.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -100,6 +101,7 @@ struct ClipTrack {
   // from files are); without them each sample works them out.
   std::vector<KeyArc> arcs;
   mutable SampleMemo memo;  // for SampleKept
+  mutable VolumeHints volumes;  // for the players that bind it, on one thread
 };
 
 class AnimationClip {

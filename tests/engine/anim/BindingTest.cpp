@@ -114,6 +114,12 @@ const Case kCases[] = {
        e.Destroy(&Child(u, "Model/ArmR/Weapon"));
      },
      Unchanged},
+    {"VolumeGoneFromItsPlace", {"Model", "Model/ArmR", "Model/ArmL"},
+     [](Engine& e, SceneObject& u) {
+       e.CreateObject("Sleeve", &Child(u, "Model/ArmR"));  // where the weapon was, with none
+       Child(u, "Model/ArmR/Weapon").SetParent(&Child(u, "Model/ArmL"));
+     },
+     Unchanged},
     {"OneObjectByTwoPaths", {"Model", "Model/", "Model/Legs/leg1"}, Unchanged, Unchanged},
     {"ChildWithoutAName", {"Model//Sub", "Model/"},
      [](Engine& e, SceneObject& u) { e.CreateObject("Sub", &e.CreateObject("", &Child(u, "Model"))); }, Unchanged},
