@@ -76,6 +76,7 @@ class Component : public Object {
   const TypeInfo* type_ = nullptr;
   uint32_t typeKey_ = 0;  // the registered type's index + 1; 0 for none
   bool enabled_ = true;
+  // Left unset for a type with no callback that asks it (see Engine).
   bool started_ = false;
   // The owner's ActiveInHierarchy as of a hierarchy epoch: the frame loop
   // asks every component every step, and the walk up the parents is dear.

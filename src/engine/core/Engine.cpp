@@ -28,6 +28,15 @@ void Guarded(const Component& c, const char* what, F&& f) {
   }
 }
 
+// Whether a component's start is ever read: by its Start, its updates
+// (called only once started) or its OnDestroy (likewise). One whose type has
+// none of them never joins the start queue, so a room's many renderers are
+// not visited again, cold, in the frame after they were made.
+bool AwaitsStart(const Component& c) {
+  const TypeInfo* t = c.Type();
+  return !t || t->hasStart || t->hasUpdate || t->hasFixedUpdate || t->hasOnDestroy;
+}
+
 constexpr double kStepEpsilon = 1e-9;
 // Keeps summed frame times from missing a wait or a timed destruction by a hair.
 constexpr double kDueTolerance = 1e-9;
@@ -255,7 +264,7 @@ inline void Engine::JoinLists(Component& c, ComponentList& ofType) {
 void Engine::RegisterComponent(Component& c) {
   JoinLists(c, *byType_[TypeSlot(c)]);
   components_.push_back(&c);
-  pendingStart_.push_back(&c);
+  if (AwaitsStart(c)) pendingStart_.push_back(&c);
 }
 
 SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
@@ -381,7 +390,8 @@ SceneObject& Engine::Instantiate(const SceneObject& original, SceneObject* paren
     JoinLists(*c, *ofType);
   }
   components_.insert(components_.end(), made.begin(), made.end());
-  pendingStart_.insert(pendingStart_.end(), made.begin(), made.end());
+  for (Component* c : made)
+    if (AwaitsStart(*c)) pendingStart_.push_back(c);
   cloneScratch_ = std::move(scratch);
   if (parent) root->SetParent(parent, true);
   return *root;

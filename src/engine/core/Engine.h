@@ -210,7 +210,7 @@ class Engine {
   // The components whose type has its own Update / FixedUpdate, in creation order.
   std::vector<Component*> updated_;
   std::vector<Component*> fixedUpdated_;
-  std::vector<Component*> pendingStart_;  // registered since the last look
+  std::vector<Component*> pendingStart_;  // registered since the last look, of those that await a start
   // Components seen unable to start (inactive or disabled), in creation order,
   // each with an inactive object at or above its own that holds it back: a
   // look needs only that object's flag while no object has moved.
