@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "engine/core/SceneObject.h"
 
@@ -17,10 +18,6 @@ constexpr float kFar = 1e6f;            // beyond this the grid does not reach
 constexpr int64_t kMaxCells = 1 << 20;  // a bound on the grid's memory (a square kilometre)
 constexpr int64_t kSlack = 16;          // cells added around a unit that grows the grid
 
-// Fewer cells than this along a row are looked at one by one, more through
-// the row's bits: in a crowd a search reads a few cells of each row, mostly
-// full, which the bits would not spare.
-constexpr int64_t kShortRow = 24;
 constexpr int64_t kMemoCells = 36;      // a memo that would check more cells holds only while nothing changes
 constexpr size_t kKeptRemoved = 256;    // removed nodes kept before a new layout lets them go
 
@@ -31,6 +28,36 @@ int64_t CellOf(double v) {
   const auto i = static_cast<int64_t>(v / kCell);
   return i - (static_cast<double>(i) > v / kCell);
 }
+
+// The first cell of a row's bits at or after x, up to last, that holds
+// units; past last if none.
+inline int64_t NextHeld(const uint64_t* words, int64_t x, int64_t last) {
+  if (x > last) return x;
+  int64_t k = x >> 6;
+  uint64_t held = words[k] & (~uint64_t{0} << (x & 63));
+  while (!held) {
+    if (++k > (last >> 6)) return last + 1;
+    held = words[k];
+  }
+  return std::min(last + 1, (k << 6) + __builtin_ctzll(held));
+}
+
+// The last such cell at or before x, down to first (not below 0); before first if none.
+inline int64_t PrevHeld(const uint64_t* words, int64_t x, int64_t first) {
+  if (x < first) return x;
+  int64_t k = x >> 6;
+  uint64_t held = words[k] & (~uint64_t{0} >> (63 - (x & 63)));
+  while (!held) {
+    if (--k < (first >> 6)) return first - 1;
+    held = words[k];
+  }
+  return std::max(first - 1, (k << 6) + 63 - __builtin_clzll(held));
+}
+
+// Fewer cells than this along a row are looked at one by one: in a crowd a
+// search reads a few cells of each row, mostly full, which neither the bits
+// nor the order would spare.
+constexpr int64_t kShortRow = 24;
 
 // Unique across grids, so a memo never matches a grid it was not taken on.
 uint64_t NextLayout() {
@@ -124,6 +151,7 @@ void UnitGrid::Clear() {
   aside_.clear();
   std::fill(columnUnits_.begin(), columnUnits_.end(), 0);
   std::fill(rowUnits_.begin(), rowUnits_.end(), 0);
+  std::fill(rowsHeld_.begin(), rowsHeld_.end(), 0);
   placed_ = 0;
   boundsStale_ = true;
 }
@@ -190,6 +218,7 @@ void UnitGrid::Count(int64_t cell, int delta) {
   const int64_t x = cell % width_, z = cell / width_;
   columnUnits_[x] += delta;
   rowUnits_[z] += delta;
+  if (rowUnits_[z] == (delta > 0 ? 1 : 0)) rowsHeld_[z >> 6] ^= uint64_t{1} << (z & 63);
   placed_ += delta;
   if (delta < 0) {
     if (columnUnits_[x] == 0 || rowUnits_[z] == 0) boundsStale_ = true;
@@ -289,7 +318,7 @@ void UnitGrid::Reshape(int64_t x0, int64_t z0, int64_t x1, int64_t z1) {
   const int64_t w = x1 - x0 + 1, d = z1 - z0 + 1;
   std::vector<std::vector<Item>> cells(static_cast<size_t>(w * d));
   std::vector<int64_t> columns(static_cast<size_t>(w)), rows(static_cast<size_t>(d));
-  const int64_t words = (w + 63) / 64 + 1;  // a spare word ends each row
+  const int64_t words = (w + 63) / 64;
   std::vector<uint64_t> occupied(static_cast<size_t>(words * d));
   // The cells of an empty grid hold nothing to move, and need not lie within the new bounds.
   const int64_t oldWidth = placed_ > 0 ? width_ : 0, oldDepth = placed_ > 0 ? depth_ : 0;
@@ -302,6 +331,9 @@ void UnitGrid::Reshape(int64_t x0, int64_t z0, int64_t x1, int64_t z1) {
     }
   for (int64_t x = 0; x < oldWidth; ++x) columns[minX_ + x - x0] = columnUnits_[x];
   for (int64_t z = 0; z < oldDepth; ++z) rows[minZ_ + z - z0] = rowUnits_[z];
+  std::vector<uint64_t> rowsHeld(static_cast<size_t>((d + 63) / 64));
+  for (int64_t z = 0; z < d; ++z)
+    if (rows[z] > 0) rowsHeld[z >> 6] |= uint64_t{1} << (z & 63);
   cells_ = std::move(cells);
   occupied_ = std::move(occupied);
   rowWords_ = words;
@@ -309,6 +341,7 @@ void UnitGrid::Reshape(int64_t x0, int64_t z0, int64_t x1, int64_t z1) {
   layout_ = NextLayout();
   columnUnits_ = std::move(columns);
   rowUnits_ = std::move(rows);
+  rowsHeld_ = std::move(rowsHeld);
   minX_ = x0;
   minZ_ = z0;
   width_ = w;
@@ -426,68 +459,81 @@ const UnitGrid::Node* UnitGrid::Seed(const Memo& memo) const {
   return node;
 }
 
-// The units of the cells from x0 to x1 on row z (in the grid's own cells)
-// that hold any, in order along the row: the row's bits are read 64 at a
-// time (a row ends in a spare word). Apart from the search's loop, which it
-// would crowd: a long row is rare in a crowd.
-[[gnu::noinline]] void UnitGrid::OfferHeld(int64_t z, int64_t x0, int64_t x1, const engine::Vec3& from, Best& best) const {
+// The units of row z (in the grid's own rows) within reach of the query.
+// A long stretch of the row (a search that has found nothing near yet) is
+// read through its bits from the query's column outwards: the bound the
+// near cells set spares the far ends, as the stretch narrows with it by the
+// reach the rows are pruned by. `ez` is the row's distance from the query
+// along z.
+[[gnu::always_inline]] inline void UnitGrid::OfferRow(int64_t z, double ez, const engine::Vec3& from, Best& best) const {
   const std::vector<Item>* cells = cells_.data() + z * width_;
   const uint64_t* words = occupied_.data() + z * rowWords_;
-  for (int64_t x = x0; x <= x1; x += 64) {
-    const int64_t k = x >> 6, s = x & 63;
-    uint64_t held = (words[k] >> s) | (words[k + 1] << 1 << (63 - s));
-    if (x1 - x < 63) held &= (uint64_t{2} << (x1 - x)) - 1;
-    for (; held; held &= held - 1) OfferItems(cells[x + __builtin_ctzll(held)], from, best);
+  const double qx = from.x;
+  int64_t lo = usedX0_ - minX_, hi = usedX1_ - minX_;
+  auto narrow = [&] {
+    const double reach = best.limit * (1 + 1e-5) + 1e-3;
+    if (ez > reach) return false;
+    const double w = std::min(std::sqrt(reach * reach - ez * ez), 4.0 * kFar);
+    lo = std::max(lo, CellOf(qx - w) - minX_);
+    hi = std::min(hi, CellOf(qx + w) - minX_);
+    return lo <= hi;
+  };
+  if (!narrow()) return;
+  if (hi - lo < kShortRow) {
+    for (int64_t x = lo; x <= hi; ++x)
+      if (!cells[x].empty()) OfferItems(cells[x], from, best);
+    return;
+  }
+  const int64_t c = std::clamp(CellOf(qx) - minX_, lo, hi);
+  int64_t right = NextHeld(words, c, hi), left = PrevHeld(words, c - 1, lo);
+  while (right <= hi || left >= lo) {
+    const bool takeRight = right <= hi && (left < lo || right - c <= c - left);
+    const float limit = best.limit;
+    if (takeRight) {
+      OfferItems(cells[right], from, best);
+      right = NextHeld(words, right + 1, hi);
+    } else {
+      OfferItems(cells[left], from, best);
+      left = PrevHeld(words, left - 1, lo);
+    }
+    if (best.limit != limit && !narrow()) return;
   }
 }
 
 // Only the cells in use that a unit as near as the best so far could stand
-// in are visited: row by row outwards from the query's (that row, the one
-// above, the one below, and so on), each row from where the circle of that
-// reach crosses it to where it leaves it. The bound shrinks as better units
-// are found; the slop covers the rounding of float distances, and height
-// only adds to a distance. Beyond a row out of reach, the rows further that
-// way are further still. Every search of every unit comes here, mostly for
-// one row of a few cells, so that is one loop without calls; rows that hold
-// no unit are passed over, and long ones read through their bits.
+// in are visited: the rows that hold units outwards from the query's, the
+// nearer of the next one up and the next one down first, each row outwards
+// from the query's column. The bound shrinks as better units are found; the
+// slop covers the rounding of float distances, and height only adds to a
+// distance. Once the nearer of the two rows is out of reach, so is every
+// row beyond.
 void UnitGrid::SearchRows(const engine::Vec3& from, Best& best) const {
   if (boundsStale_) FindBounds();
   if (usedX1_ < usedX0_) return;
-  const double qx = from.x, qz = from.z;
-  const int64_t cz = std::clamp(CellOf(qz), usedZ0_, usedZ1_);
-  int64_t above = cz, below = cz;  // the rows visited so far
-  bool up = true, down = true;
-  for (int64_t z = cz;;) {
-    const double ez = std::max(0.0, std::max(z * kCell - qz, qz - (z + 1) * kCell));
-    const double reach = best.limit * (1 + 1e-5) + 1e-3;
-    if (ez > reach) {
-      if (z > cz) {
-        up = false;
-      } else if (z < cz) {
-        down = false;
-      } else {
-        return;
-      }
-    } else if (rowUnits_[z - minZ_] > 0) {
-      // Within a grid's width of the query; the cells on the row are clamped to the bounds in use.
-      const double w = std::min(std::sqrt(reach * reach - ez * ez), 4.0 * kFar);
-      const int64_t x0 = std::max(usedX0_, CellOf(qx - w)), x1 = std::min(usedX1_, CellOf(qx + w));
-      if (x1 - x0 < kShortRow) {
-        const std::vector<Item>* cells = cells_.data() + (z - minZ_) * width_ - minX_;
-        for (int64_t x = x0; x <= x1; ++x)
-          if (!cells[x].empty()) OfferItems(cells[x], from, best);
-      } else {
-        OfferHeld(z - minZ_, x0 - minX_, x1 - minX_, from, best);
-      }
-    }
-    up = up && above < usedZ1_;
-    down = down && below > usedZ0_;
-    if (up && (!down || above - cz <= cz - below)) {
-      z = ++above;
-    } else if (down) {
-      z = --below;
+  const double qz = from.z;
+  const uint64_t* rows = rowsHeld_.data();
+  const int64_t bottom = usedZ0_ - minZ_, top = usedZ1_ - minZ_;
+  const int64_t cz = std::clamp(CellOf(qz) - minZ_, bottom, top);
+  // Along z, from the query to row z of the grid.
+  auto gap = [&](int64_t z) {
+    const double z0 = static_cast<double>(z + minZ_) * kCell;
+    return std::max(0.0, std::max(z0 - qz, qz - (z0 + kCell)));
+  };
+  constexpr double kNone = std::numeric_limits<double>::infinity();
+  int64_t above = NextHeld(rows, cz, top), below = PrevHeld(rows, cz - 1, bottom);
+  double aboveGap = above <= top ? gap(above) : kNone, belowGap = below >= bottom ? gap(below) : kNone;
+  for (;;) {
+    const bool up = aboveGap <= belowGap;
+    const double ez = up ? aboveGap : belowGap;
+    if (!(ez <= best.limit * (1 + 1e-5) + 1e-3)) return;
+    if (up) {
+      OfferRow(above, ez, from, best);
+      above = NextHeld(rows, above + 1, top);
+      aboveGap = above <= top ? gap(above) : kNone;
     } else {
-      return;
+      OfferRow(below, ez, from, best);
+      below = PrevHeld(rows, below - 1, bottom);
+      belowGap = below >= bottom ? gap(below) : kNone;
     }
   }
 }

@@ -95,7 +95,7 @@ class UnitGrid {
   void SearchRows(const engine::Vec3& from, Best& best) const;
   static void Offer(const Node& node, uint64_t order, float d, Best& best);
   static void OfferItems(const std::vector<Item>& items, const engine::Vec3& from, Best& best);
-  void OfferHeld(int64_t z, int64_t x0, int64_t x1, const engine::Vec3& from, Best& best) const;
+  void OfferRow(int64_t z, double ez, const engine::Vec3& from, Best& best) const;
   void Stamp(int64_t cell) { stamps_[cell] = ++clock_; }
   bool Holds(const Memo& memo, const engine::Vec3& from, float limit) const;
   Best Search(const engine::Vec3& from, float limit, const Node* seed = nullptr) const;
@@ -120,6 +120,7 @@ class UnitGrid {
   // Units in each column and row of cells, and the cells' bounds that hold
   // any, so a search skips the empty stretches around a crowd.
   std::vector<int64_t> columnUnits_, rowUnits_;
+  std::vector<uint64_t> rowsHeld_;  // a bit per row that holds units, so a search passes over the others
   int64_t placed_ = 0;  // units in the cells
   mutable bool boundsStale_ = false;
   mutable int64_t usedX0_ = 0, usedX1_ = -1, usedZ0_ = 0, usedZ1_ = -1;  // in cells, inclusive
