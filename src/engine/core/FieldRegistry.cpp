@@ -55,7 +55,7 @@ void TypeInfo::PlanCopies() {
       if (f.mapFree != mapFree) continue;
       const auto offset = static_cast<uint32_t>(f.offset), bytes = static_cast<uint32_t>(f.size);
       if (!f.plain) {
-        copyRuns.push_back({offset, bytes, f.copy});
+        copyRuns.push_back({offset, bytes, f.copy, f.text});
       } else if (!copyRuns.empty() && !copyRuns.back().copy && copyRuns.back().offset + copyRuns.back().bytes == offset) {
         copyRuns.back().bytes += bytes;
       } else {
@@ -95,6 +95,9 @@ inline void Copy(const TypeInfo::CopyRun* run, const TypeInfo::CopyRun* last, co
   auto* to = reinterpret_cast<unsigned char*>(&dst);
   for (; run != last; ++run) {
     if (!run->copy) CopyBytes(to + run->offset, from + run->offset, run->bytes);
+    else if (run->text)
+      FieldCodec<std::string>::Copy(*reinterpret_cast<const std::string*>(from + run->offset),
+                                    *reinterpret_cast<std::string*>(to + run->offset), map);
     else run->copy(from + run->offset, to + run->offset, map);
   }
 }

@@ -258,6 +258,7 @@ struct FieldInfo {
   size_t offset = 0;
   size_t size = 0;
   bool plain = false;    // see kPlainField
+  bool text = false;     // a std::string, which clones copy inline
   bool mapFree = false;  // see MapFree
 };
 
@@ -290,6 +291,7 @@ struct TypeInfo {
   struct CopyRun {
     uint32_t offset = 0, bytes = 0;
     void (*copy)(const void* from, void* to, const CloneMap& map) = nullptr;
+    bool text = false;  // copy is the text's: made inline, as most fields that are not plain are texts
   };
   std::vector<CopyRun> copyRuns;
   size_t mapFreeRuns = 0;  // of copyRuns, the first that many
@@ -338,6 +340,7 @@ class TypeBuilder {
                                    reinterpret_cast<const unsigned char*>(static_cast<const Component*>(c)));
     f.size = sizeof(F);
     f.plain = kPlainField<F>;
+    f.text = std::is_same_v<F, std::string>;
     f.mapFree = MapFree<F>::value;
     return *this;
   }

@@ -38,6 +38,18 @@ class Packed : public Component {
   }
 };
 
+// Texts are copied inline: one whose default is not empty must still take
+// an empty text over.
+class Texts : public Component {
+ public:
+  std::string named = "a default longer than a short string";
+  int between = 0;
+  std::string shortDefault = "x";
+  static void Describe(TypeBuilder<Texts>& t) {
+    t.Field("named", &Texts::named).Field("between", &Texts::between).Field("shortDefault", &Texts::shortDefault);
+  }
+};
+
 }  // namespace
 
 void Linker::Describe(TypeBuilder<Linker>& t) {
@@ -213,6 +225,23 @@ TEST(Instantiate, CopiesRunsOfPlainFieldsAndNothingBetweenThem) {
   EXPECT_EQ(q->text, p.text);
   EXPECT_EQ(q->e, p.e);
   EXPECT_TRUE(std::signbit(q->f));
+}
+
+TEST(Instantiate, CopiesTextsOfEveryLengthOverTheirDefaults) {
+  RegisterTestType<Texts>("Texts");
+  for (const char* text : {"", "short", "a text too long for a short string"}) {
+    SCOPED_TRACE(text);
+    Engine e;
+    SceneObject& tpl = e.CreateObject("unit");
+    auto& t = tpl.AddComponent<Texts>();
+    t.named = t.shortDefault = text;
+    t.between = 3;
+    const auto* q = e.Instantiate(tpl).GetComponent<Texts>();
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(q->named, text);
+    EXPECT_EQ(q->between, 3);
+    EXPECT_EQ(q->shortDefault, text);
+  }
 }
 
 TEST(Instantiate, AClonesListsGrowOutOfItsBlock) {
