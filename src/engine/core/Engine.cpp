@@ -203,8 +203,18 @@ void Engine::RunPendingStarts() {
                      waiting_.end());
     waitingUnblocked_ = unblocked;
   }
-  // By index: a Start may register more.
+  // By index: a Start may register more. A room's new units were pushed out
+  // of the cache by what came after their cloning: each one's head is fetched
+  // a few ahead, then its object through the head, nearer.
+  constexpr size_t kAhead = 2;
   for (size_t i = 0; i < pendingStart_.size(); ++i) {
+    if (i + 2 * kAhead < pendingStart_.size()) {
+      const char* later = reinterpret_cast<const char*>(pendingStart_[i + 2 * kAhead]);
+      __builtin_prefetch(later);
+      __builtin_prefetch(later + sizeof(Component) - 1);
+    }
+    if (i + kAhead < pendingStart_.size())
+      if (const SceneObject* o = pendingStart_[i + kAhead]->owner_) __builtin_prefetch(o);
     Component* c = pendingStart_[i];
     if (startable(*c)) {
       start(*c);
