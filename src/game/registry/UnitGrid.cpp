@@ -102,6 +102,9 @@ UnitGrid::UnitGrid(ListLock& lock) : lock_(lock), layout_(NextLayout()) {}
 UnitGrid::~UnitGrid() { Clear(); }
 
 UnitGrid::Handle UnitGrid::Add(engine::Component* unit) {
+  // A unit joins where its room's crowd was laid out and not read since:
+  // the lines of its cell are on their way while the node is made.
+  if (unit) Prefetch(unit->GetTransform().LocalPosition());
   auto node = std::make_shared<Node>();
   node->grid = this;
   node->order = nextOrder_++;
@@ -118,6 +121,16 @@ UnitGrid::Handle UnitGrid::Add(engine::Component* unit) {
   }
   Place(*node, transform);
   return node;
+}
+
+void UnitGrid::Prefetch(const engine::Vec3& p) const {
+  if (!(std::fabs(p.x) <= kFar && std::fabs(p.z) <= kFar)) return;
+  const int64_t cx = CellOf(p.x) - minX_, cz = CellOf(p.z) - minZ_;
+  if (cx < 0 || cx >= width_ || cz < 0 || cz >= depth_) return;
+  const int64_t cell = cx + cz * width_;
+  __builtin_prefetch(&cells_[cell]);
+  __builtin_prefetch(&stamps_[cell], 1);
+  __builtin_prefetch(&occupied_[cz * rowWords_ + (cx >> 6)], 1);
 }
 
 void UnitGrid::Remove(Node& node) {

@@ -81,6 +81,7 @@ class UnitGrid {
   };
   struct Best;
 
+  void Prefetch(const engine::Vec3& position) const;  // the lines a unit there is put on
   void Place(Node& node, const engine::Transform& transform);
   void Put(Node& node, int64_t cell, const engine::Vec3& position);
   void Unplace(Node& node);
