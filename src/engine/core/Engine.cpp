@@ -56,6 +56,53 @@ class BusyScope {
   bool was_;
 };
 
+// The walks over a destruction's dying: what each reads of an object.
+enum class DyingWalk { kEnds, kUnlinking, kDeleting };
+
+// A room's dying do not fit the cache: each walk over them fetches what it
+// reads a few objects ahead, link by link a few objects nearer (the
+// object's lines, then its lists through the first, then its components
+// through its list), so the waits overlap. The deletion reads more of each
+// than the walks before it. Always inlined: a call that only fetches looks
+// like one that does nothing, and is dropped.
+template <class ObjectAt>
+[[gnu::always_inline]] inline void FetchDyingAhead(const ObjectAt& objectAt, size_t count, size_t k, DyingWalk walk) {
+  constexpr size_t kAhead = 8;
+  if (k + 3 * kAhead < count) {
+    const auto* o = reinterpret_cast<const char*>(objectAt(k + 3 * kAhead));
+    __builtin_prefetch(o);
+    if (walk == DyingWalk::kUnlinking) __builtin_prefetch(o + 64, 1);  // the transform's parent link
+    if (walk == DyingWalk::kDeleting) {
+      __builtin_prefetch(o - 16);   // the header of its share, which the deletion reads
+      __builtin_prefetch(o + 128);  // the name and the watcher
+    }
+  }
+  if (k + 2 * kAhead < count) {
+    const SceneObject* o = objectAt(k + 2 * kAhead);
+    // A list's items follow its length, and the header of its share precedes both.
+    if (const auto* items = reinterpret_cast<const char*>(o->Components().begin())) {
+      __builtin_prefetch(items - 24);
+      __builtin_prefetch(items);
+    }
+    const auto* children = reinterpret_cast<const char*>(o->Children().begin());
+    if (children && walk != DyingWalk::kEnds) {
+      __builtin_prefetch(children - 24, 1);
+      __builtin_prefetch(children, 1);
+    }
+  }
+  if (k + kAhead < count) {
+    for (const auto& c : objectAt(k + kAhead)->Components()) {
+      const auto* at = reinterpret_cast<const char*>(c.get());
+      __builtin_prefetch(at);
+      __builtin_prefetch(at + sizeof(Component) - 1);
+      if (walk == DyingWalk::kDeleting) {
+        __builtin_prefetch(at - 16);
+        __builtin_prefetch(at + sizeof(Component) + 63);  // the members of most types
+      }
+    }
+  }
+}
+
 }  // namespace
 
 Engine::Engine(EngineSettings settings) : settings_(std::move(settings)) { PreferLargeHeapPages(); }
@@ -427,28 +474,61 @@ void Engine::RunDestructions(bool everything) {
   std::vector<SceneObject*> stack;
   const auto objectAt = [&](size_t i) { return static_cast<SceneObject*>(const_cast<void*>(dying[i].what)); };
   // Each object before its children, as a clone's tree is made: a clone's
-  // dying then come out in creation order already.
-  const auto markTree = [&](SceneObject* root) {
+  // dying then come out in creation order already, and in the order they
+  // follow each other in the list of objects from the root's place there
+  // (`at`, if known). What the walk reads next is fetched from there ahead,
+  // the first line, then the list of children through it: a guess, which
+  // costs only a fetch where it is wrong.
+  constexpr size_t kNowhere = ~size_t(0);
+  const auto markTree = [&](SceneObject* root, size_t at) {
+    constexpr size_t kAhead = 8;
     stack.push_back(root);
     do {
       SceneObject* o = stack.back();
       stack.pop_back();
       if (o->dying_) continue;
+      if (at < objects_.size()) {
+        if (at + 2 * kAhead < objects_.size()) __builtin_prefetch(objects_[at + 2 * kAhead].get());
+        if (at + kAhead < objects_.size())
+          if (const auto* items = reinterpret_cast<const char*>(objects_[at + kAhead]->children_.begin()))
+            __builtin_prefetch(items);
+        ++at;
+      }
       o->dying_ = true;
       if (!dying.empty() && o->serial_ < dying.back().serial) dyingInOrder = false;
       dying.push_back({o->serial_, o});
       for (size_t i = o->children_.size(); i > 0; --i) stack.push_back(o->children_[i - 1]);
     } while (!stack.empty());
+    return at;
   };
   if (everything) {
-    for (auto& o : objects_) markTree(o.get());
+    for (size_t i = 0; i < objects_.size(); ++i) markTree(objects_[i].get(), i);
   } else {
     // The due ones oldest first.
     std::vector<Dying> due;
     for (SceneObject* o : destroyQueue_)
       if (o->destroyAt_ <= time.elapsed_ + kDueTolerance) due.push_back({o->serial_, o});
     SortBySerial(due);
-    for (const Dying& d : due) markTree(static_cast<SceneObject*>(const_cast<void*>(d.what)));
+    // A room's units were made one after the other: each root is looked
+    // for where the last tree ended, a few entries on, and once by serial.
+    size_t next = kNowhere;
+    bool searched = false;
+    for (const Dying& d : due) {
+      auto* root = static_cast<SceneObject*>(const_cast<void*>(d.what));
+      size_t at = kNowhere;
+      for (size_t i = next; i < objects_.size() && i < next + 8 && at == kNowhere; ++i)
+        if (objects_[i].get() == root) at = i;
+      if (at == kNowhere && !searched) {
+        searched = true;
+        at = static_cast<size_t>(std::lower_bound(objects_.begin(), objects_.end(), d.serial,
+                                                  [](const std::unique_ptr<SceneObject>& o, uint64_t serial) {
+                                                    return o->serial_ < serial;
+                                                  }) -
+                                 objects_.begin());
+        if (at == objects_.size() || objects_[at].get() != root) at = kNowhere;
+      }
+      next = markTree(root, at);
+    }
   }
   if (dying.empty()) return;
 
@@ -459,6 +539,7 @@ void Engine::RunDestructions(bool everything) {
   const uint64_t parentEpoch = SceneObject::ParentEpoch();
   size_t componentCount = 0;
   for (size_t k = 0; k < marked; ++k) {
+    FetchDyingAhead(objectAt, marked, k, DyingWalk::kEnds);
     const SceneObject* o = objectAt(k);
     componentCount += o->components_.size();
     for (size_t i = 0; i < o->components_.size(); ++i) {
@@ -471,7 +552,7 @@ void Engine::RunDestructions(bool everything) {
   if (SceneObject::ParentEpoch() != parentEpoch) {
     for (size_t k = 0; k < marked; ++k) {
       SceneObject* o = objectAt(k);
-      for (size_t i = 0; i < o->children_.size(); ++i) markTree(o->children_[i]);
+      for (size_t i = 0; i < o->children_.size(); ++i) markTree(o->children_[i], kNowhere);
     }
     if (!dyingInOrder) std::sort(dying.begin(), dying.end(), BySerial);
   }
@@ -488,12 +569,19 @@ void Engine::RunDestructions(bool everything) {
   for (auto& dead : deadOfType_) dead.clear();
   deadComponents.reserve(componentCount);
   bool componentsInOrder = true;
+  // Children are deleted by nobody but this destruction, parents first:
+  // links are dropped before any deletion, so no destructor walks a freed
+  // parent. Each object drops its own in its turn; a later child reads
+  // only its own link and its parent's flag.
   for (size_t k = 0; k < dying.size(); ++k) {
+    FetchDyingAhead(objectAt, dying.size(), k, DyingWalk::kUnlinking);
     SceneObject* o = objectAt(k);
     if (o->parent_ && !o->parent_->dying_) {
       auto& sib = o->parent_->children_;
       sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
     }
+    o->children_.clear();
+    o->Link(nullptr);
     o->EndLife();
     for (auto& c : o->components_) {
       c->EndLife();
@@ -525,15 +613,13 @@ void Engine::RunDestructions(bool everything) {
   RemoveInOrder<false>(waiting_, deadComponents.data(), deadComponents.size(),
                        [](const Waiting& w) { return w.component->serial_; });
   SweepRoutines();
-  // Children are deleted by nobody but this list; drop links first so no
-  // destructor walks a freed parent.
-  for (size_t k = 0; k < dying.size(); ++k) {
-    SceneObject* o = objectAt(k);
-    o->children_.clear();
-    o->Link(nullptr);
-  }
   RemoveInOrder<true>(objects_, dying.data(), dying.size(),
                       [](const std::unique_ptr<SceneObject>& o) { return o->serial_; });
+  // In creation order, as the list would have deleted them.
+  for (size_t k = 0; k < dying.size(); ++k) {
+    FetchDyingAhead(objectAt, dying.size(), k, DyingWalk::kDeleting);
+    delete objectAt(k);
+  }
 }
 
 template <bool holdsAll, class Entry, class SerialOf>
@@ -599,6 +685,10 @@ void Engine::RemoveInOrder(std::vector<Entry>& list, const Dying* dead, size_t c
     } else {
       while (run < most && entryIs(list[read + run], dead[j + run].what)) ++run;
     }
+    // Owned entries are let go, not deleted: the caller deletes the dead,
+    // fetching ahead what each deletion reads.
+    if constexpr (!std::is_pointer_v<Entry> && !std::is_same_v<Entry, Waiting>)
+      for (size_t i = read; i < read + run; ++i) (void)list[i].release();
     read += run;
     j += run;
   }

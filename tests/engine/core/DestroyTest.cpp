@@ -160,3 +160,58 @@ TEST(Destroy, ListsAndRefsLoseExactlyTheDyingTrees) {
     EXPECT_EQ(events, Without(tickers, gone, ".U"));
   }
 }
+
+namespace {
+
+// Tells at its end, from its destructor, how its object is left then.
+class Witness final : public Component {
+ public:
+  ~Witness() override {
+    const SceneObject& o = GameObject();
+    events.push_back(o.Name() + ".X" + (o.Parent() ? " with a parent" : "") + (o.ChildCount() ? " with children" : ""));
+  }
+};
+
+}  // namespace
+
+// The dying are deleted after every OnDestroy, once each, in creation
+// order, their links to parents and children dropped, also where trees were
+// moved under older or newer objects before or during the destruction.
+TEST(Destroy, DeletesTheDyingOnceInCreationOrderAfterEveryEndAndUnlinked) {
+  const std::vector<Case> cases = {
+      {"whole clones", {}, {"u1", "u3"}, {}},
+      {"a clone's part and a later clone", {}, {"u1/leg", "u2"}, {}},
+      {"an older clone under a newer object", {{"u0", "p4"}}, {"p4", "u2/leg"}, {}},
+      {"a clone less a part, with an older object in it", {{"u2/arm", ""}, {"p1", "u2/leg/foot"}}, {"u2"}, {}},
+      {"what OnDestroy hangs under the dying", {}, {"p2", "u1"}, {"p2", "u4"}},
+      {"everything", {}, {"tpl", "p0", "u0", "p1", "u1", "p2", "u2", "p3", "u3", "p4", "u4"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene s;
+    for (const auto& o : s.e.AllObjects()) o->AddComponent<Witness>();
+    s.e.Frame(0);
+    for (auto [object, parent] : c.moves)
+      s.At(object).SetParent(*parent ? &s.At(parent) : nullptr);
+    std::set<std::string> gone;
+    for (const char* name : c.destroyed) Subtree(s.At(name), gone);
+    if (c.hang.first) {
+      s.At(c.hang.first).GetComponent<Hanger>()->moved = &s.At(c.hang.second);
+      Subtree(s.At(c.hang.second), gone);
+    }
+    std::vector<std::string> deletions;
+    for (const auto& o : s.e.AllObjects())
+      if (gone.count(o->Name())) deletions.push_back(o->Name() + ".X");
+
+    for (const char* name : c.destroyed) s.e.Destroy(&s.At(name));
+    events.clear();
+    s.e.Frame(0);
+    const auto firstDeletion = std::find_if(events.begin(), events.end(), [](const std::string& ev) {
+      return ev.find(".X") != std::string::npos;
+    });
+    EXPECT_TRUE(std::none_of(firstDeletion, events.end(), [](const std::string& ev) {
+      return ev.size() > 2 && ev.compare(ev.size() - 2, 2, ".D") == 0;
+    }));
+    EXPECT_EQ(std::vector<std::string>(firstDeletion, events.end()), deletions);
+  }
+}
