@@ -124,9 +124,9 @@ SceneObject* AnimatedComponent::Reach(const TrackPaths& paths, int32_t step, Ste
   return f.object;
 }
 
-uint32_t AnimatedComponent::PathEntry(const std::string& path, size_t known) {
+uint32_t AnimatedComponent::PathEntry(uint32_t path, size_t known) {
   for (size_t i = 0; i < known; ++i)
-    if (SameName(paths_[i].path, path)) return static_cast<uint32_t>(i);
+    if (paths_[i].path == path) return static_cast<uint32_t>(i);
   paths_.emplace_back(path);
   return static_cast<uint32_t>(paths_.size() - 1);
 }
@@ -144,7 +144,7 @@ void AnimatedComponent::Bind(ClipBinding& binding, const AnimationClip& clip) {
   paths_.reserve(known + clip.tracks.size());
   for (size_t i = 0; i < clip.tracks.size(); ++i) {
     const size_t first = paths.FirstOfPath(i);
-    const uint32_t entry = first != i ? binding.tracks[first].path : PathEntry(clip.tracks[i].path, known);
+    const uint32_t entry = first != i ? binding.tracks[first].path : PathEntry(paths.PathId(i), known);
     Ref<SceneObject>& bound = paths_[entry].target;
     if (!bound.Get()) bound = Reach(paths, paths.End(i), found);
     Binding& b = binding.tracks.emplace_back(Binding{bound, entry, false});

@@ -100,8 +100,8 @@ class AnimatedComponent : public Component {
   };
   // The bound object of a track path; a path names the same object in every clip.
   struct PathBinding {
-    explicit PathBinding(const std::string& p) : path(p) {}
-    std::string path;
+    explicit PathBinding(uint32_t p) : path(p) {}
+    uint32_t path;  // TrackPaths::PathId
     Ref<SceneObject> target;
   };
   void Bound(SceneObject& target, const ClipTrack& track, bool& carriesVolume, const Vec3& centre);
@@ -112,7 +112,7 @@ class AnimatedComponent : public Component {
   BoundClip& FindBinding(const std::shared_ptr<const AnimationClip>& clip);
   void Bind(ClipBinding& binding, const AnimationClip& clip);
   // The entry of paths_ for a path, looked for among the first `known` ones, else added.
-  uint32_t PathEntry(const std::string& path, size_t known);
+  uint32_t PathEntry(uint32_t path, size_t known);
   // The object a step of a clip's paths reaches from this one, looked up
   // once a binding however many tracks pass it.
   struct StepObjects;

@@ -1,10 +1,22 @@
 #include "engine/anim/TrackPaths.h"
 
 #include <string_view>
+#include <unordered_map>
 
 #include "engine/anim/AnimationClip.h"
 
 namespace engine {
+namespace {
+
+// Paths are numbered once for the program, so that players match a path of
+// one clip with the same of another by its number. Clips belong to the main
+// thread, and there are as many paths as the clips' files name.
+uint32_t PathNumber(const std::string& path) {
+  static std::unordered_map<std::string, uint32_t> numbers;
+  return numbers.try_emplace(path, static_cast<uint32_t>(numbers.size())).first->second;
+}
+
+}  // namespace
 
 TrackPaths::TrackPaths(const std::vector<ClipTrack>& tracks) {
   tracks_.reserve(tracks.size());
@@ -29,7 +41,7 @@ TrackPaths::TrackPaths(const std::vector<ClipTrack>& tracks) {
       at = next;
       rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
     }
-    tracks_.push_back(Track{at, static_cast<uint32_t>(i)});
+    tracks_.push_back(Track{at, static_cast<uint32_t>(i), PathNumber(path)});
   }
 }
 

@@ -28,11 +28,14 @@ class TrackPaths {
   // The first track with the same path as this one: itself, unless another comes before.
   size_t FirstOfPath(size_t track) const { return tracks_[track].first; }
   bool RepeatsPath() const { return repeats_; }
+  // A number for the track's path, the same for that path in every clip.
+  uint32_t PathId(size_t track) const { return tracks_[track].id; }
 
  private:
   struct Track {
     int32_t end;
     uint32_t first;
+    uint32_t id;
   };
   std::vector<Step> steps_;
   std::vector<Track> tracks_;
