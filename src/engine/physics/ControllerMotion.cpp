@@ -115,6 +115,33 @@ bool ClearOfBox(const PhysicsBody& capsule, const PhysicsBody& box) {
   return CoreDistance(core, segment) > core.margin + segment.radius + gap;
 }
 
+// Whether, of the changes the world tells apart (see Impl::near), one since
+// the controller's last move may have put a solid where it stands, or took
+// its flat ground. Boxes that do not meet keep the shapes apart: nothing of
+// the one can stand in the other.
+bool Disturbed(const std::vector<PhysicsWorld::Impl::Disturbance>& near, const PhysicsBody& b) {
+  for (size_t i = near.size(); i > 0 && near[i - 1].count > b.calmSince; --i) {
+    const auto& d = near[i - 1];
+    if (d.gone ? d.gone == b.flatGround : Overlap(d.lo, d.hi, b.lo, b.hi)) return true;
+  }
+  return false;
+}
+
+// Whether another controller is near enough for a flat move of `motion`
+// from `start` to meet it (within the move's length and two skins of its box:
+// more than that move's own search covers).
+bool ControllerNear(const PlaneGrid& grid, const PhysicsBody& self, const CharacterController& cc, const Vec3& start,
+                    const Vec3& motion) {
+  const float pad = glm::length(Vec3{motion.x, 0, motion.z}) + 2 * Skin(cc);
+  const Vec3 half = self.halfExtents + Vec3(gContactBreakingThreshold + pad);
+  const Vec3 lo = start - half, hi = start + half;
+  bool met = false;
+  grid.ForEachNear(lo, hi, kGridMovers, [&](const PhysicsBody& other) {
+    met = met || (other.isController && SolidNear(self, other, lo, hi));
+  });
+  return met;
+}
+
 // What a run of a move ended on: the height of the point touched, and the
 // box whose top it stands on wholly, if so.
 struct Support {
@@ -174,6 +201,23 @@ bool AtMostOneSolidNear(const PlaneGrid& grid, const PhysicsBody& self, float sk
     near = &other;
   });
   return one;
+}
+
+// A controller back where its last move ended, after changes elsewhere:
+// calm unless one may have reached it (see Disturbed) or one the world
+// cannot place came since. Then a flat move is kept only where it meets no
+// other controller: among them it is worked out as exactly as the sweeps
+// do, but not to their very floats; alone it strikes nothing and gives
+// theirs bit for bit. Cold: asked only after a change.
+[[gnu::cold]] bool CalmAfterChanges(const PhysicsWorld::Impl& world, const PhysicsBody& b, const CharacterController& cc,
+                                    const Vec3& start, const Vec3& motion, float cosLimit,
+                                    std::optional<FlatMove>& flat) {
+  if (b.calmSince < world.lastWide || Disturbed(world.near, b)) return false;
+  if (world.flatGroundPath) {
+    flat = MoveOnFlatGround(world.grid, b, cc, start, motion, cosLimit);
+    if (flat && ControllerNear(world.grid, b, cc, start, motion)) flat.reset();
+  }
+  return true;
 }
 
 class Mover {
@@ -365,11 +409,13 @@ ECollisionFlags PhysicsWorld::MoveController(CharacterController& cc, Vec3 motio
   __builtin_prefetch(b.transform->Watcher());
 
   const Vec3 before = b.at;
-  // Nothing was put where it stands since its last move ended clear.
-  const bool calm = b.calmSince == impl_->disturbances && before == b.movedTo;
+  // Nothing was put where it stands since its last move ended clear:
+  // nothing changed anywhere, or nothing near it.
+  bool calm = b.calmSince == impl_->disturbances && before == b.movedTo;
   std::optional<FlatMove> flat;
   const float cosLimit = CosSlopeLimit(b, cc);
   if (calm && impl_->flatGroundPath) flat = MoveOnFlatGround(impl_->grid, b, cc, before, motion, cosLimit);
+  else if (!calm && before == b.movedTo) calm = CalmAfterChanges(*impl_, b, cc, before, motion, cosLimit, flat);
   Vec3 end = before;
   ECollisionFlags flags = ECollisionFlags::None;
   if (flat) {

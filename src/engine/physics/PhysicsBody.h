@@ -244,8 +244,22 @@ struct PhysicsWorld::Impl {
   uint64_t asleepSeen = 0;
   uint32_t visits = 0;                // of the grid, each marking what it saw; never 0
   // Counts what may have put a solid where a controller stands: a solid
-  // that came, changed or was moved other than by a controller's own move.
+  // that came, changed or was moved other than by a controller's own move,
+  // or one that went.
   uint64_t disturbances = 1;
+  // Those since the last one that may have come near any controller (too
+  // large for the grid's cells, or past kMostNear of them), each with the
+  // count after it, for the controllers near to see: its box as it came,
+  // or, for one that went, the body, which a controller's flat ground was if
+  // it stood on it.
+  struct Disturbance {
+    Vec3 lo, hi;
+    uint64_t count;
+    const PhysicsBody* gone;
+  };
+  static constexpr size_t kMostNear = 64;
+  std::vector<Disturbance> near;
+  uint64_t lastWide = 0;  // the count after that one
   bool flatGroundPath = true;
   uint64_t flatMoves = 0;
   bool coreContacts = true;

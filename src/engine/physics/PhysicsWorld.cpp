@@ -296,7 +296,7 @@ void PhysicsWorld::Unlink(PhysicsBody& b) {
     b.aabbStale = false;
   }
   // A controller may stand on it: a flat ground that went must be forgotten.
-  if (!b.isController && !b.isTrigger) ++impl_->disturbances;
+  if (!b.isController && !b.isTrigger) Disturb(b, true);
 }
 
 void PhysicsWorld::Index(PhysicsBody& b) {
@@ -320,6 +320,17 @@ void PhysicsWorld::Index(PhysicsBody& b) {
   b.lo = FromBt(lo - pad);
   b.hi = FromBt(hi + pad);
   impl_->grid.Put(b, b.lo, b.hi, b.moves ? EGridRole::Mover : b.isTrigger ? EGridRole::Trigger : EGridRole::Solid);
+}
+
+void PhysicsWorld::Disturb(const PhysicsBody& b, bool gone) {
+  const uint64_t count = ++impl_->disturbances;
+  auto& near = impl_->near;
+  if ((b.place.large && !gone) || near.size() == Impl::kMostNear) {
+    impl_->lastWide = count;
+    near.clear();
+    return;
+  }
+  near.push_back({b.lo, b.hi, count, gone ? &b : nullptr});
 }
 
 void PhysicsWorld::Wake(PhysicsBody& b) {
@@ -542,24 +553,22 @@ bool PhysicsWorld::Sync(PhysicsBody& b) {
       b.presentSince = impl_->steps;
       b.previous = pose;
     }
-    if (!b.isTrigger) ++impl_->disturbances;
     Index(b);
+    if (!b.isTrigger) Disturb(b);
   } else if (b.isController ? FromBt(pose.getOrigin()) != b.at  // a controller's basis is always the identity
                              : Differs(b, pose)) {
     // A turn of a controller's object may move the capsule by a rounding
     // error; that puts it into nothing.
     constexpr float kTeleport = 1e-4f;
     const Vec3 was = b.at;
-    if (b.isController && glm::length(FromBt(pose.getOrigin()) - was) <= kTeleport) {
-      if (b.movedTo == was) b.movedTo = FromBt(pose.getOrigin());
-    } else if (!b.isTrigger) {
-      ++impl_->disturbances;
-    }
+    const bool rounding = b.isController && glm::length(FromBt(pose.getOrigin()) - was) <= kTeleport;
+    if (rounding && b.movedTo == was) b.movedTo = FromBt(pose.getOrigin());
     // A trigger that does not move is asked of Bullet only where our own
     // tests are unsure: its pose waits with its broadphase box.
     Place(b, pose, rot, b.isTrigger && !b.moves);
     MarkStale(b);
     Index(b);
+    if (!rounding && !b.isTrigger) Disturb(b);
   }
   return true;
 }

@@ -102,6 +102,11 @@ class PhysicsWorld final : public EngineSystem {
   void Moved(PhysicsBody& body);
   // Its box and place in the grid, from its pose.
   void Index(PhysicsBody& body);
+  // A solid came, changed or was moved other than by a controller's own
+  // move (its box and place as they are now): a controller whose box meets
+  // its box (it too, if one) may stand in it. Or one went (`gone`): what
+  // stood on it must find its ground anew.
+  void Disturb(const PhysicsBody& body, bool gone = false);
   // Off the list of bodies out of the world while their collider is inactive.
   void Wake(PhysicsBody& body);
   // Bodies whose collider is active again come back: before a query, when
