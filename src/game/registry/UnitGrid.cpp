@@ -103,9 +103,11 @@ UnitGrid::~UnitGrid() { Clear(); }
 
 UnitGrid::Handle UnitGrid::Add(engine::Component* unit) {
   // A unit joins where its room's crowd was laid out and not read since:
-  // the lines of its cell are on their way while the node is made.
-  if (unit) Prefetch(unit->GetTransform().LocalPosition());
+  // the lines of its cell are on their way while the node is made, and the
+  // cell's entries while the transform is watched.
+  const int64_t cell = unit ? Prefetch(unit->GetTransform().LocalPosition()) : -1;
   auto node = std::make_shared<Node>();
+  if (cell >= 0) __builtin_prefetch(cells_[cell].data() + cells_[cell].size(), 1);
   node->grid = this;
   node->order = nextOrder_++;
   node->index = nodes_.size();
@@ -123,14 +125,15 @@ UnitGrid::Handle UnitGrid::Add(engine::Component* unit) {
   return node;
 }
 
-void UnitGrid::Prefetch(const engine::Vec3& p) const {
-  if (!(std::fabs(p.x) <= kFar && std::fabs(p.z) <= kFar)) return;
+int64_t UnitGrid::Prefetch(const engine::Vec3& p) const {
+  if (!(std::fabs(p.x) <= kFar && std::fabs(p.z) <= kFar)) return -1;
   const int64_t cx = CellOf(p.x) - minX_, cz = CellOf(p.z) - minZ_;
-  if (cx < 0 || cx >= width_ || cz < 0 || cz >= depth_) return;
+  if (cx < 0 || cx >= width_ || cz < 0 || cz >= depth_) return -1;
   const int64_t cell = cx + cz * width_;
   __builtin_prefetch(&cells_[cell]);
   __builtin_prefetch(&stamps_[cell], 1);
   __builtin_prefetch(&occupied_[cz * rowWords_ + (cx >> 6)], 1);
+  return cell;
 }
 
 void UnitGrid::Remove(Node& node) {

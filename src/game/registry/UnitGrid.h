@@ -81,7 +81,8 @@ class UnitGrid {
   };
   struct Best;
 
-  void Prefetch(const engine::Vec3& position) const;  // the lines a unit there is put on
+  // The lines a unit there is put on, and its cell (-1 off the cells).
+  int64_t Prefetch(const engine::Vec3& position) const;
   void Place(Node& node, const engine::Transform& transform);
   void Put(Node& node, int64_t cell, const engine::Vec3& position);
   void Unplace(Node& node);
