@@ -34,6 +34,15 @@ inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 // no more.
 constexpr uint64_t kNever = ~uint64_t{0};
 
+// A mesh collider's own Bullet shape and what it was built from.
+struct BodyMesh {
+  std::vector<Vec3> source;
+  std::vector<int> indices;
+  std::vector<float> vertices;  // scaled
+  std::unique_ptr<btTriangleIndexVertexArray> triangles;
+  std::unique_ptr<btCollisionShape> shape;  // reads the triangles: goes first
+};
+
 struct alignas(64) PhysicsBody {
   Vec3 lo{0, 0, 0}, hi{0, 0, 0};   // its box, as of its last pose
   const void* owner = nullptr;     // attached rigid body, else the object: colliders of one owner never pair
@@ -104,11 +113,13 @@ struct alignas(64) PhysicsBody {
   // A change of what the shape was built from rebuilds it.
   bool built = false;
   int axis = -1;
-  btCollisionShape* shape = nullptr;  // a shared one (see Impl::shapes), or meshShape
+  btCollisionShape* shape = nullptr;  // a shared one (see Impl::shapes), or its mesh's
   Quat rotation{1, 0, 0, 0};       // of its pose: with at, what Bullet's copy is made from
   btCollisionObject object;
 
-  size_t index = 0;  // in Impl::bodies
+  // What its removal reads besides, after the Bullet object, in one line
+  // (a room's bodies go cold, by the hundred).
+  alignas(64) size_t index = 0;  // in Impl::bodies
   // Its place in the list of Impl's it waits in: to join Bullet's world, or
   // for its broadphase box (aabbStale), or, out of the world, for its
   // collider to be active again (asleep); never two.
@@ -117,12 +128,8 @@ struct alignas(64) PhysicsBody {
   // The step it came into the world in, to stay until it is removed; with a
   // rigid body, from the end of that step on it has a last pose.
   uint64_t presentSince = kNever;
+  std::unique_ptr<BodyMesh> mesh;  // a mesh collider's, once built
   btTransform previous;  // with a rigid body: its pose at the end of the last step
-  std::vector<Vec3> meshSource;
-  std::vector<int> meshIndices;
-  std::vector<float> meshVertices;
-  std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
-  std::unique_ptr<btCollisionShape> meshShape;
 
   // Rooms change by the hundred bodies, made and freed in the same frame: the
   // blocks of those that went are kept for the next (see PhysicsWorld.cpp).

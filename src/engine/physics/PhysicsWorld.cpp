@@ -92,6 +92,12 @@ bool SameShape(const ColliderShape& s, const PhysicsBody& b) {
          OwnSize(s) == b.syncedSize;
 }
 
+// Whether a body's mesh (none: no triangles) is made from these.
+bool SameMesh(const BodyMesh* mesh, const std::vector<Vec3>& vertices, const std::vector<int>& indices) {
+  if (!mesh) return vertices.empty() && indices.empty();
+  return mesh->source == vertices && mesh->indices == indices;
+}
+
 uint64_t FamilyEpoch() { return SceneObject::HierarchyEpoch() + SceneObject::ComponentEpoch(); }
 
 float MaxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
@@ -407,9 +413,10 @@ void PhysicsWorld::EndPairsOf(PhysicsBody& b, bool sendLeaves) {
 
 // A body's shape goes back to the shared ones, or goes with its mesh.
 void PhysicsWorld::ReleaseShape(PhysicsBody& b) {
-  if (b.shape && b.shape != b.meshShape.get()) impl_->shapes.Give(*b.shape);
+  BodyMesh* mesh = b.mesh.get();
+  if (b.shape && !(mesh && b.shape == mesh->shape.get())) impl_->shapes.Give(*b.shape);
   b.shape = nullptr;
-  b.meshShape.reset();
+  if (mesh) mesh->shape.reset();
 }
 
 bool PhysicsWorld::Sync(PhysicsBody& b) {
@@ -473,8 +480,7 @@ bool PhysicsWorld::Sync(PhysicsBody& b) {
     }
     case ColliderShape::EKind::Mesh: dims = scale; break;
   }
-  const bool meshChanged = s.kind == ColliderShape::EKind::Mesh &&
-                           (b.meshSource != *s.vertices || b.meshIndices != *s.indices);
+  const bool meshChanged = s.kind == ColliderShape::EKind::Mesh && !SameMesh(b.mesh.get(), *s.vertices, *s.indices);
   if (!b.built || s.kind != b.kind || dims != b.dims || s.axis != b.axis || meshChanged) {
     // Out and back in with the new shape; its overlaps stand until the next test.
     Unlink(b);
@@ -493,23 +499,25 @@ bool PhysicsWorld::Sync(PhysicsBody& b) {
         b.core = shared.core;
       }
     } else {
-      b.meshSource = *s.vertices;
-      b.meshIndices = *s.indices;
-      b.meshInterface.reset();
-      const int n = static_cast<int>(b.meshSource.size());
-      const bool valid = !b.meshIndices.empty() && b.meshIndices.size() % 3 == 0 &&
-                         std::all_of(b.meshIndices.begin(), b.meshIndices.end(), [n](int i) { return i >= 0 && i < n; });
+      if (!b.mesh) b.mesh = std::make_unique<BodyMesh>();
+      BodyMesh& mesh = *b.mesh;
+      mesh.source = *s.vertices;
+      mesh.indices = *s.indices;
+      mesh.triangles.reset();
+      const int n = static_cast<int>(mesh.source.size());
+      const bool valid = !mesh.indices.empty() && mesh.indices.size() % 3 == 0 &&
+                         std::all_of(mesh.indices.begin(), mesh.indices.end(), [n](int i) { return i >= 0 && i < n; });
       if (!valid) {
         Log::Error("MeshCollider on '" + c.GameObject().Name() + "' has no valid triangles; it stays out of the world");
       } else {
-        b.meshVertices.clear();
-        for (const Vec3& p : b.meshSource)
-          for (int k = 0; k < 3; ++k) b.meshVertices.push_back(p[k] * scale[k]);
-        b.meshInterface = std::make_unique<btTriangleIndexVertexArray>(
-            static_cast<int>(b.meshIndices.size() / 3), b.meshIndices.data(), 3 * static_cast<int>(sizeof(int)), n,
-            b.meshVertices.data(), 3 * static_cast<int>(sizeof(float)));
-        b.meshShape = std::make_unique<btBvhTriangleMeshShape>(b.meshInterface.get(), true);
-        b.shape = b.meshShape.get();
+        mesh.vertices.clear();
+        for (const Vec3& p : mesh.source)
+          for (int k = 0; k < 3; ++k) mesh.vertices.push_back(p[k] * scale[k]);
+        mesh.triangles = std::make_unique<btTriangleIndexVertexArray>(
+            static_cast<int>(mesh.indices.size() / 3), mesh.indices.data(), 3 * static_cast<int>(sizeof(int)), n,
+            mesh.vertices.data(), 3 * static_cast<int>(sizeof(float)));
+        mesh.shape = std::make_unique<btBvhTriangleMeshShape>(mesh.triangles.get(), true);
+        b.shape = mesh.shape.get();
         b.contactThreshold = b.shape->getContactBreakingThreshold(gContactBreakingThreshold);
       }
     }
