@@ -67,7 +67,7 @@ enum class DyingWalk { kEnds, kUnlinking, kDeleting };
 // like one that does nothing, and is dropped.
 template <class ObjectAt>
 [[gnu::always_inline]] inline void FetchDyingAhead(const ObjectAt& objectAt, size_t count, size_t k, DyingWalk walk) {
-  constexpr size_t kAhead = 8;
+  constexpr size_t kAhead = 12;
   if (k + 3 * kAhead < count) {
     const auto* o = reinterpret_cast<const char*>(objectAt(k + 3 * kAhead));
     __builtin_prefetch(o);
@@ -79,6 +79,10 @@ template <class ObjectAt>
   }
   if (k + 2 * kAhead < count) {
     const SceneObject* o = objectAt(k + 2 * kAhead);
+    // The count of the clone's block, which each of its deletions lowers.
+    if (walk == DyingWalk::kDeleting)
+      if (const detail::ShareBlock* block = (reinterpret_cast<const detail::ShareHeader*>(o) - 1)->block)
+        __builtin_prefetch(block, 1);
     // A list's items follow its length, and the header of its share precedes both.
     if (const auto* items = reinterpret_cast<const char*>(o->Components().begin())) {
       __builtin_prefetch(items - 24);
@@ -481,7 +485,7 @@ void Engine::RunDestructions(bool everything) {
   // costs only a fetch where it is wrong.
   constexpr size_t kNowhere = ~size_t(0);
   const auto markTree = [&](SceneObject* root, size_t at) {
-    constexpr size_t kAhead = 8;
+    constexpr size_t kAhead = 16;
     stack.push_back(root);
     do {
       SceneObject* o = stack.back();
