@@ -1,7 +1,7 @@
 #include "engine/anim/Animation.h"
 
 #include <algorithm>
-#include <atomic>
+#include <cstdint>
 
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/core/FieldRegistry.h"
@@ -13,7 +13,10 @@ namespace {
 
 // Every set of states gets its own number, so a slot never mistakes one
 // player's states for those of another made where the first one was.
-std::atomic<uint64_t> lastStatesId{0};
+// Counted without an atomic: players belong to the main thread, as scene
+// objects do, and a locked add would wait for the stores before it, such as
+// the one to the new player's cold line.
+uint64_t lastStatesId = 0;
 
 }  // namespace
 
