@@ -54,9 +54,9 @@ inline int64_t PrevHeld(const uint64_t* words, int64_t x, int64_t first) {
   return std::max(first - 1, (k << 6) + 63 - __builtin_clzll(held));
 }
 
-// Fewer cells than this along a row are looked at one by one: in a crowd a
-// search reads a few cells of each row, mostly full, which neither the bits
-// nor the order would spare.
+// Fewer cells than this along a row are read in order along it: in a crowd
+// a search reads a few cells of each row, mostly full, which the order from
+// the query's column outwards would not spare.
 constexpr int64_t kShortRow = 24;
 
 // Unique across grids, so a memo never matches a grid it was not taken on.
@@ -476,11 +476,13 @@ const UnitGrid::Node* UnitGrid::Seed(const Memo& memo) const {
 }
 
 // The units of row z (in the grid's own rows) within reach of the query.
-// A long stretch of the row (a search that has found nothing near yet) is
-// read through its bits from the query's column outwards: the bound the
-// near cells set spares the far ends, as the stretch narrows with it by the
-// reach the rows are pruned by. `ez` is the row's distance from the query
-// along z.
+// The cells of a short stretch of a crowded row are read one by one; those
+// of a row with fewer units than the stretch has cells are found through
+// the row's bits, so that its empty cells are not read. A long stretch (a
+// search that has found nothing near yet) is read from the query's column
+// outwards: the bound the near cells set spares the far ends, as the
+// stretch narrows with it by the reach the rows are pruned by. `ez` is the
+// row's distance from the query along z.
 [[gnu::always_inline]] inline void UnitGrid::OfferRow(int64_t z, double ez, const engine::Vec3& from, Best& best) const {
   const std::vector<Item>* cells = cells_.data() + z * width_;
   const uint64_t* words = occupied_.data() + z * rowWords_;
@@ -495,9 +497,18 @@ const UnitGrid::Node* UnitGrid::Seed(const Memo& memo) const {
     return lo <= hi;
   };
   if (!narrow()) return;
-  if (hi - lo < kShortRow) {
+  if (hi - lo < kShortRow && rowUnits_[z] > hi - lo) {
     for (int64_t x = lo; x <= hi; ++x)
       if (!cells[x].empty()) OfferItems(cells[x], from, best);
+    return;
+  }
+  if (hi - lo < kShortRow) {
+    // At most two words hold the stretch's bits.
+    const int64_t k = lo >> 6, s = lo & 63;
+    uint64_t held = words[k] >> s;
+    if ((hi >> 6) > k) held |= words[k + 1] << (64 - s);
+    held &= (uint64_t{2} << (hi - lo)) - 1;
+    for (; held; held &= held - 1) OfferItems(cells[lo + __builtin_ctzll(held)], from, best);
     return;
   }
   const int64_t c = std::clamp(CellOf(qx) - minX_, lo, hi);
