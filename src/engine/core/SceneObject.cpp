@@ -10,10 +10,10 @@ namespace engine {
 
 static_assert(sizeof(SceneObject) <= 192, "a scene object takes three cache lines");
 
-SceneObject::SceneObject(std::string name) : transform_(*this), name_(std::move(name)) {}
+SceneObject::SceneObject(std::string name) : name_(std::move(name)), transform_(*this) {}
 
 SceneObject::SceneObject(const SceneObject& original, CopyTag)
-    : activeSelf_(original.activeSelf_), transform_(*this), name_(original.name_) {
+    : activeSelf_(original.activeSelf_), name_(original.name_), transform_(*this) {
   // A new transform has no watcher to tell: one stamp for the three.
   transform_.localPosition_ = original.transform_.localPosition_;
   transform_.localScale_ = original.transform_.localScale_;

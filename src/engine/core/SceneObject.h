@@ -21,10 +21,11 @@ class Engine;
 // else holds Refs or short-lived pointers.
 // Laid out for the walks of every step over thousands of objects that do not
 // fit the cache: the first cache line holds what searches of components,
-// parents and the engine read, and all that the walks of a destruction read
-// (lists one pointer wide leave the room); the second the transform's walked
-// part; the rest of the transform, the name and the time of destruction come
-// after, on three lines in all.
+// parents, names and the engine's walks read, and all that the walks of a
+// destruction read (lists one pointer wide leave the room); the second the
+// transform's walked part; the rest of the transform, the engine and the
+// time of destruction come after, on three lines in all. Of the third, a
+// destruction reads only the times of the objects it was asked for.
 class alignas(64) SceneObject final : public Object {
  public:
   explicit SceneObject(std::string name = "Object");
@@ -139,13 +140,13 @@ class alignas(64) SceneObject final : public Object {
   bool activeSelf_ = true;
   bool destroying_ = false;
   bool dying_ = false;  // going in the destruction that runs now
+  SharedName name_;     // a clone shares its original's
   SceneObject* parent_ = nullptr;
-  Engine* engine_ = nullptr;
   ObjectList<std::unique_ptr<Component>> components_;
   ObjectList<SceneObject*> children_;
   uint64_t serial_ = 0;  // order of joining the engine's objects
   alignas(64) Transform transform_;
-  SharedName name_;  // a clone shares its original's
+  Engine* engine_ = nullptr;  // read by few: a registered component keeps its own
   double destroyAt_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <new>
 
 #include "engine/core/Math.h"
 
@@ -24,6 +25,11 @@ class TransformWatcher {
 class Transform {
  public:
   explicit Transform(SceneObject& owner) : owner_(owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+  ~Transform() {
+    if (watcher_) watcherHold_.~shared_ptr();
+  }
 
   SceneObject& GameObject() const { return owner_; }
   Transform* Parent() const { return parent_; }
@@ -83,8 +89,14 @@ class Transform {
   // At most one watcher; setting one replaces the last. The transform keeps
   // it alive, so a watcher never outlives its use by dangling.
   void SetWatcher(std::shared_ptr<TransformWatcher> watcher) {
-    watcherHold_ = std::move(watcher);
-    watcher_ = watcherHold_.get();
+    // The one replaced goes once the new one is in place.
+    std::shared_ptr<TransformWatcher> replaced;
+    if (watcher_) {
+      replaced = std::move(watcherHold_);
+      watcherHold_.~shared_ptr();
+    }
+    watcher_ = watcher.get();
+    if (watcher_) new (&watcherHold_) std::shared_ptr<TransformWatcher>(std::move(watcher));
   }
   TransformWatcher* Watcher() const { return watcher_; }
 
@@ -115,7 +127,11 @@ class Transform {
   TransformWatcher* watcher_ = nullptr;
 
   SceneObject& owner_;
-  std::shared_ptr<TransformWatcher> watcherHold_;
+  // Held only while there is a watcher, so that a transform without one
+  // ends with no read of this line.
+  union {
+    std::shared_ptr<TransformWatcher> watcherHold_;
+  };
 };
 
 }  // namespace engine
