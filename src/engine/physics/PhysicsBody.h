@@ -113,7 +113,6 @@ struct alignas(64) PhysicsBody {
   // A change of what the shape was built from rebuilds it.
   bool built = false;
   int axis = -1;
-  btCollisionShape* shape = nullptr;  // a shared one (see Impl::shapes), or its mesh's
   Quat rotation{1, 0, 0, 0};       // of its pose: with at, what Bullet's copy is made from
   btCollisionObject object;
 
@@ -129,6 +128,9 @@ struct alignas(64) PhysicsBody {
   // rigid body, from the end of that step on it has a last pose.
   uint64_t presentSince = kNever;
   std::unique_ptr<BodyMesh> mesh;  // a mesh collider's, once built
+  // A shared one (see Impl::shapes), or its mesh's; only a mesh without
+  // valid triangles is left with none.
+  btCollisionShape* shape = nullptr;
   btTransform previous;  // with a rigid body: its pose at the end of the last step
 
   // Rooms change by the hundred bodies, made and freed in the same frame: the

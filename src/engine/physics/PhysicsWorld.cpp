@@ -523,7 +523,8 @@ bool PhysicsWorld::Sync(PhysicsBody& b) {
     }
     b.object.setCollisionShape(b.shape);
   }
-  if (!b.shape) {
+  // Asked of meshes alone: a moving body's sync reads the shape's line no more.
+  if (s.kind == ColliderShape::EKind::Mesh && !b.shape) {
     Remove(b, true);
     return false;
   }
