@@ -72,10 +72,7 @@ template <class ObjectAt>
     const auto* o = reinterpret_cast<const char*>(objectAt(k + 3 * kAhead));
     __builtin_prefetch(o);
     if (walk == DyingWalk::kUnlinking) __builtin_prefetch(o + 64, 1);  // the transform's parent link
-    if (walk == DyingWalk::kDeleting) {
-      __builtin_prefetch(o - 16);   // the header of its share, which the deletion reads
-      __builtin_prefetch(o + 128);  // the name and the watcher
-    }
+    if (walk == DyingWalk::kDeleting) __builtin_prefetch(o - 16);  // the header of its share, which the deletion reads
   }
   if (k + 2 * kAhead < count) {
     const SceneObject* o = objectAt(k + 2 * kAhead);
