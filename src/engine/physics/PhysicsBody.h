@@ -131,6 +131,7 @@ struct alignas(64) PhysicsBody {
   // A shared one (see Impl::shapes), or its mesh's; only a mesh without
   // valid triangles is left with none.
   btCollisionShape* shape = nullptr;
+  GridCells cells;  // while in the grid (see GridPlace)
   btTransform previous;  // with a rigid body: its pose at the end of the last step
 
   // Rooms change by the hundred bodies, made and freed in the same frame: the

@@ -16,6 +16,8 @@ bool InSameCells(const GridPlace& p, const Vec3& lo, const Vec3& hi) {
          lo.z >= p.edgeZ0 && lo.z < p.edgeZ0 + kCell && hi.z >= p.edgeZ1 && hi.z < p.edgeZ1 + kCell;
 }
 
+int64_t CellCount(const GridPlace& p) { return (int64_t{p.x1} - p.x0 + 1) * (int64_t{p.z1} - p.z0 + 1); }
+
 float Edge(int32_t cell) {
   constexpr int32_t kExact = 1 << 22;  // its edges in floats are exact
   return cell > -kExact && cell < kExact ? static_cast<float>(cell) * PlaneGrid::kCell : NAN;
@@ -47,8 +49,14 @@ void PlaneGrid::Put(PhysicsBody& body, const Vec3& lo, const Vec3& hi, EGridRole
   if (place.large) {
     large_[r].push_back(&body);
   } else {
+    const bool held = CellCount(place) <= GridCells::kHeld;
+    int k = 0;
     for (int32_t x = place.x0; x <= place.x1; ++x)
-      for (int32_t z = place.z0; z <= place.z1; ++z) At(Key(x, z))[r].push_back(&body);
+      for (int32_t z = place.z0; z <= place.z1; ++z, ++k) {
+        const uint32_t cell = At(Key(x, z));
+        cells_[cell].lists[r].push_back(&body);
+        if (held) body.cells.at[k] = cell;
+      }
   }
   now = place;
 }
@@ -59,6 +67,11 @@ void PlaneGrid::Take(PhysicsBody& body) {
   const auto r = static_cast<size_t>(place.role);
   if (place.large) {
     large_[r].Erase(&body);
+  } else if (CellCount(place) <= GridCells::kHeld) {
+    // Their lines come from memory when a room's bodies go: asked for at once.
+    const auto n = static_cast<int>(CellCount(place));
+    for (int k = 0; k < n; ++k) __builtin_prefetch(&cells_[body.cells.at[k]].lists[r]);
+    for (int k = 0; k < n; ++k) cells_[body.cells.at[k]].lists[r].Erase(&body);
   } else {
     for (int32_t x = place.x0; x <= place.x1; ++x)
       for (int32_t z = place.z0; z <= place.z1; ++z) {
@@ -68,15 +81,15 @@ void PlaneGrid::Take(PhysicsBody& body) {
   place = GridPlace{};
 }
 
-PlaneGrid::Lists& PlaneGrid::At(uint64_t key) {
+uint32_t PlaneGrid::At(uint64_t key) {
   if ((cells_.size() + 1) * 2 > slots_.size()) Grow();
   const size_t mask = slots_.size() - 1;
   size_t i = Home(key);
   for (; slots_[i].cell != kFree; i = (i + 1) & mask)
-    if (slots_[i].key == key) return cells_[slots_[i].cell].lists;
+    if (slots_[i].key == key) return slots_[i].cell;
   slots_[i] = {key, static_cast<uint32_t>(cells_.size())};
   cells_.emplace_back().key = key;
-  return cells_.back().lists;
+  return slots_[i].cell;
 }
 
 void PlaneGrid::Grow() {

@@ -18,6 +18,14 @@ struct PhysicsBody;
 enum class EGridRole : uint8_t { Mover, Solid, Trigger };
 constexpr unsigned kGridMovers = 1, kGridSolids = 2, kGridTriggers = 4, kGridAll = 7;
 
+// The cells of a body that covers no more than kHeld of them, in the order
+// they are walked, so that taking it out finds them without the table. A
+// cell keeps its place for good: emptied cells stay (see PlaneGrid::cells_).
+struct GridCells {
+  static constexpr int kHeld = 4;
+  uint32_t at[kHeld];
+};
+
 // Where a body sits in a PlaneGrid.
 struct GridPlace {
   int32_t x0 = 0, z0 = 0, x1 = -1, z1 = -1;  // the cells its box covers
@@ -135,7 +143,7 @@ class PlaneGrid {
     for (size_t i = Home(key);; i = (i + 1) & mask)
       if (slots_[i].cell == kFree || slots_[i].key == key) return slots_[i].cell;
   }
-  Lists& At(uint64_t key);  // made when missing
+  uint32_t At(uint64_t key);  // its cell, made when missing
   void Grow();
 
   std::vector<Cell> cells_;  // emptied cells stay, so units walking about allocate nothing
