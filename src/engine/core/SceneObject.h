@@ -32,7 +32,10 @@ class alignas(64) SceneObject final : public Object {
   ~SceneObject() override;
 
   const std::string& Name() const { return name_.Str(); }
-  void SetName(std::string name) { name_.Set(std::move(name)); }
+  void SetName(std::string name) {
+    name_.Set(std::move(name));
+    ++nameEpoch_;
+  }
 
   bool ActiveSelf() const { return activeSelf_; }
   void SetActive(bool active) {
@@ -50,6 +53,9 @@ class alignas(64) SceneObject final : public Object {
   // Changes whenever any object gains a component; with the hierarchy epoch
   // it lets a search up the parents' components be kept until then.
   static uint64_t ComponentEpoch() { return componentEpoch_; }
+  // Changes whenever any object is renamed: with the parent epoch it lets a
+  // search of children by name be kept until then.
+  static uint64_t NameEpoch() { return nameEpoch_; }
 
   Transform& GetTransform() { return transform_; }
   const Transform& GetTransform() const { return transform_; }
@@ -137,6 +143,7 @@ class alignas(64) SceneObject final : public Object {
   friend class Engine;
   inline static uint64_t componentEpoch_ = 1;
   inline static uint64_t parentEpoch_ = 1;
+  inline static uint64_t nameEpoch_ = 1;
   bool activeSelf_ = true;
   bool destroying_ = false;
   bool dying_ = false;  // going in the destruction that runs now
