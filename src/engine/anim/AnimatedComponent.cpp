@@ -21,6 +21,9 @@ bool SameName(const std::string& a, const std::string& b) {
   return true;
 }
 
+// Moves whenever any object changes its parent or name: both epochs only grow.
+uint64_t NamingEpoch() { return SceneObject::ParentEpoch() + SceneObject::NameEpoch(); }
+
 }  // namespace
 
 Vec3 AnimatedComponent::BoundsCentre() const { return GetTransform().Position(); }
@@ -145,9 +148,8 @@ void AnimatedComponent::Bind(ClipBinding& binding, const AnimationClip& clip) {
   for (size_t i = 0; i < clip.tracks.size(); ++i) {
     const size_t first = paths.FirstOfPath(i);
     const uint32_t entry = first != i ? binding.tracks[first].path : PathEntry(paths.PathId(i), known);
-    Ref<SceneObject>& bound = paths_[entry].target;
-    if (!bound.Get()) bound = Reach(paths, paths.End(i), found);
-    Binding& b = binding.tracks.emplace_back(Binding{bound, entry, false});
+    Look(paths_[entry], paths, i, found);
+    Binding& b = binding.tracks.emplace_back(Binding{paths_[entry].target, entry, false});
     SceneObject* target = b.target.Get();
     if (!target) continue;
     Bound(*target, clip.tracks[i], b.carriesVolume, centre);
@@ -155,13 +157,30 @@ void AnimatedComponent::Bind(ClipBinding& binding, const AnimationClip& clip) {
   }
 }
 
-// A track whose object is gone, bound again to what its path names now.
-SceneObject* AnimatedComponent::Rebind(Binding& b, const ClipTrack& track) {
-  Ref<SceneObject>& bound = paths_[b.path].target;
-  if (!bound.Get()) bound = GameObject().FindChild(track.path);
-  b.target = bound;
+bool AnimatedComponent::PathBinding::StillMissing() const { return missedAt == NamingEpoch() && reached.Get(); }
+
+void AnimatedComponent::Look(PathBinding& entry, const TrackPaths& paths, size_t track, StepObjects& found) {
+  if (entry.target.Get() || entry.StillMissing()) return;
+  int32_t step = paths.End(track);
+  entry.target = Reach(paths, step, found);
+  if (entry.target.Get()) return;
+  while (step != TrackPaths::kSelf && !found.at[step].object) step = paths.Steps()[static_cast<size_t>(step)].from;
+  entry.reached = step == TrackPaths::kSelf ? &GameObject() : found.at[step].object;
+  entry.missedAt = NamingEpoch();
+}
+
+// A track whose object is gone or was never there, bound again to what its
+// path names now.
+SceneObject* AnimatedComponent::Rebind(Binding& b, const AnimationClip& clip, size_t track) {
+  PathBinding& entry = paths_[b.path];
+  if (!entry.target.Get() && !entry.StillMissing()) {
+    const TrackPaths& paths = clip.Paths();
+    StepObjects found(paths.Steps().size());
+    Look(entry, paths, track, found);
+  }
+  b.target = entry.target;
   SceneObject* target = b.target.Get();
-  if (target) Bound(*target, track, b.carriesVolume, BoundsCentre());
+  if (target) Bound(*target, clip.tracks[track], b.carriesVolume, BoundsCentre());
   return target;
 }
 
@@ -174,7 +193,7 @@ void AnimatedComponent::Sample(BoundClip& binding, const AnimationClip& clip, fl
   for (size_t i = 0; i < clip.tracks.size(); ++i) {
     Binding& b = binding.tracks[i];
     if (!posingAll_ && !b.carriesVolume) continue;
-    if (SceneObject* target = Target(b, clip.tracks[i])) put(*target, clip.SampleKept(clip.tracks[i], localTime));
+    if (SceneObject* target = Target(b, clip, i)) put(*target, clip.SampleKept(clip.tracks[i], localTime));
     anyVolume = anyVolume || b.carriesVolume;
   }
   binding.anyVolume = anyVolume;

@@ -103,6 +103,12 @@ class AnimatedComponent : public Component {
     explicit PathBinding(uint32_t p) : path(p) {}
     uint32_t path;  // TrackPaths::PathId
     Ref<SceneObject> target;
+    // A path that named nothing keeps the deepest object it reached and the
+    // epoch of then (see NamingEpoch): while that object lives and no object
+    // changed its parent or name, no object can have come to end the path.
+    Ref<SceneObject> reached;
+    uint64_t missedAt = 0;
+    bool StillMissing() const;
   };
   void Bound(SceneObject& target, const ClipTrack& track, bool& carriesVolume, const Vec3& centre);
   BoundClip& BindingOf(const std::shared_ptr<const AnimationClip>& clip) {
@@ -117,12 +123,15 @@ class AnimatedComponent : public Component {
   // once a binding however many tracks pass it.
   struct StepObjects;
   SceneObject* Reach(const TrackPaths& paths, int32_t step, StepObjects& found);
+  // Binds a path entry to what a track's path names now, unless it is bound
+  // or still names nothing.
+  void Look(PathBinding& entry, const TrackPaths& paths, size_t track, StepObjects& found);
   // The object a track poses, bound again if the one it had is gone.
-  SceneObject* Target(Binding& binding, const ClipTrack& track) {
+  SceneObject* Target(Binding& binding, const AnimationClip& clip, size_t track) {
     if (SceneObject* target = binding.target.Get()) return target;
-    return Rebind(binding, track);
+    return Rebind(binding, clip, track);
   }
-  SceneObject* Rebind(Binding& binding, const ClipTrack& track);
+  SceneObject* Rebind(Binding& binding, const AnimationClip& clip, size_t track);
   // Calls put(object, kept sample) for each track of the clip that has an object to pose.
   template <class Put>
   void Sample(BoundClip& binding, const AnimationClip& clip, float localTime, Put&& put);

@@ -79,6 +79,15 @@ const Case kCases[] = {
        e.CreateObject("Tail", &Child(u, "Model"));
        e.CreateObject("leg7", &Child(u, "Model/Legs"));
      }},
+    {"MissingBoneNamedLater", {"Model/Tail", "Model/Legs/leg7", "Model/ArmR"}, Unchanged,
+     [](Engine&, SceneObject& u) {
+       Child(u, "Model/body").SetName("Tail");
+       Child(u, "Model/Legs/leg1").SetName("leg7");
+     }},
+    {"MissingBoneUnderALaterTwin", {"Model/Legs/leg7", "Model/Legs/leg0"},
+     [](Engine& e, SceneObject& u) { e.CreateObject("leg7", &e.CreateObject("Legs", &Child(u, "Model"))); },
+     // The first Legs goes: the path passes the other one.
+     [](Engine& e, SceneObject& u) { e.Destroy(&Child(u, "Model/Legs")); }},
     {"Renamed", {"Model/ArmL", "Model/ArmR", "Model/Legs/leg1"},
      [](Engine&, SceneObject& u) {
        Child(u, "Model/ArmL").SetName("ArmR");  // now before the first ArmR
