@@ -688,7 +688,7 @@ void Engine::RemoveInOrder(std::vector<Entry>& list, const Dying* dead, size_t c
     }
     // Owned entries are let go, not deleted: the caller deletes the dead,
     // fetching ahead what each deletion reads.
-    if constexpr (!std::is_pointer_v<Entry> && !std::is_same_v<Entry, Waiting>)
+    if constexpr (requires(Entry& e) { e.release(); })
       for (size_t i = read; i < read + run; ++i) (void)list[i].release();
     read += run;
     j += run;
